@@ -1,0 +1,228 @@
+#include "app/memo.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Characters the document cannot hold inside a block, and what stands for them.
+struct Escape {
+    char16_t character;
+    char16_t standIn;
+};
+constexpr Escape escapes[] = {
+    {u'\n', u'\u240A'},     // SYMBOL FOR LINE FEED
+    {u'\r', u'\u240D'},     // SYMBOL FOR CARRIAGE RETURN
+    {u'\u2029', u'\u00B6'}, // PILCROW SIGN
+    {u'\uFDD0', u'\u2E22'}, // frame markers of the document
+    {u'\uFDD1', u'\u2E23'},
+};
+
+bool needsEscape(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == u'\u2029' || u == u'\uFDD0' || u == u'\uFDD1';
+}
+
+} // namespace
+
+Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    // A typed edit that empties the area leaves no line, as after Clear.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_editing)
+            m_blankLine = false;
+    });
+}
+
+QString Memo::stored(const QString &line)
+{
+    if (!line.contains(QChar(u'\0')))
+        return line;
+    QString copy = line;
+    copy.remove(QChar(u'\0'));
+    return copy;
+}
+
+QString Memo::toDocument(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (QChar c : line) {
+        if (c.unicode() == 0)
+            continue;
+        if (needsEscape(c)) {
+            for (const Escape &e : escapes)
+                if (e.character == c.unicode()) {
+                    out += QChar(u'\0');
+                    out += QChar(e.standIn);
+                }
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString Memo::fromDocument(const QString &blockText)
+{
+    if (!blockText.contains(QChar(u'\0')))
+        return blockText;
+    QString out;
+    out.reserve(blockText.size());
+    for (qsizetype i = 0; i < blockText.size(); ++i) {
+        const QChar c = blockText.at(i);
+        if (c.unicode() != 0) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < blockText.size())
+            for (const Escape &e : escapes)
+                if (e.standIn == blockText.at(i + 1).unicode()) {
+                    out += QChar(e.character);
+                    ++i;
+                    break;
+                }
+    }
+    return out;
+}
+
+QStringList Memo::lines() const
+{
+    QStringList result;
+    const QTextDocument *doc = document();
+    if (doc->isEmpty()) {
+        if (m_blankLine)
+            result.append(QString());
+        return result;
+    }
+    result.reserve(doc->blockCount());
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        result.append(fromDocument(b.text()));
+    return result;
+}
+
+int Memo::lineCount() const
+{
+    if (document()->isEmpty())
+        return m_blankLine ? 1 : 0;
+    return document()->blockCount();
+}
+
+QString Memo::line(int index) const
+{
+    return fromDocument(document()->findBlockByNumber(index).text());
+}
+
+void Memo::edit(int linesAfter, const std::function<void(QTextCursor &)> &change)
+{
+    m_editing = true;
+    QTextCursor cursor(document());
+    change(cursor);
+    m_editing = false;
+    m_blankLine = document()->isEmpty() && linesAfter == 1;
+}
+
+void Memo::setLines(const QStringList &lines)
+{
+    qsizetype total = lines.size();
+    for (const QString &l : lines)
+        total += l.size();
+    QString joined;
+    joined.reserve(total);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += QChar(u'\n');
+        joined += toDocument(lines.at(i));
+    }
+    edit(int(lines.size()), [&](QTextCursor &cursor) {
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(joined);
+    });
+}
+
+void Memo::setLine(int index, const QString &text)
+{
+    edit(lineCount(), [&](QTextCursor &cursor) {
+        cursor.setPosition(document()->findBlockByNumber(index).position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(toDocument(text));
+    });
+}
+
+void Memo::appendLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int before = lineCount();
+    QString joined;
+    for (const QString &l : lines) {
+        joined += QChar(u'\n');
+        joined += toDocument(l);
+    }
+    if (before == 0)
+        joined.remove(0, 1);
+    edit(before + int(lines.size()), [&](QTextCursor &cursor) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(joined);
+    });
+}
+
+void Memo::clearLines()
+{
+    edit(0, [](QTextCursor &cursor) {
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+    });
+}
+
+QString Memo::text() const
+{
+    return lines().join(QChar(u'\n'));
+}
+
+void Memo::setFontColor(QRgb argb)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, QColor::fromRgba(argb));
+    setPalette(p);
+}
+
+QRgb Memo::fontColor() const
+{
+    return palette().color(QPalette::Text).rgba();
+}
+
+void Memo::setFontSize(int pointSize)
+{
+    QFont f = font();
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    setFont(f);
+}
+
+void Memo::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit entered();
+}
+
+QMimeData *Memo::createMimeDataFromSelection() const
+{
+    // The base class turns U+00A0 into a space and U+2028 into a line break.
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QStringList parts;
+    for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end;
+         b = b.next()) {
+        const int from = qMax(start - b.position(), 0);
+        const int to = qMin(end - b.position(), b.length() - 1);
+        parts.append(fromDocument(b.text().mid(from, to - from)));
+    }
+    auto *data = new QMimeData;
+    data->setText(parts.join(QChar(u'\n')));
+    return data;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <functional>
+
+// The text area. The rest of the program sees it as a list of lines, read and
+// replaced by index. Lines are read from the document's blocks, so no character
+// is ever changed on the way out (U+00A0 stays U+00A0); storing a line drops
+// U+0000 and nothing else.
+//
+// The document splits blocks at CR, LF, U+2029 and two frame markers, so a line
+// holding one of them is kept in the document as U+0000 followed by a visible
+// stand-in. U+0000 never occurs in a stored line, which makes the escape exact.
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit Memo(QWidget *parent = nullptr);
+
+    QStringList lines() const;
+    int lineCount() const;
+    QString line(int index) const;
+
+    // Replaces the whole text in one edit: one undo step, however many lines.
+    void setLines(const QStringList &lines);
+    void setLine(int index, const QString &text);
+    void appendLines(const QStringList &lines);
+    void clearLines();
+
+    // The lines joined by line feeds, as Copy puts them on the clipboard.
+    QString text() const;
+
+    void setFontColor(QRgb argb);
+    QRgb fontColor() const;
+    void setFontSize(int pointSize);
+
+    static QString stored(const QString &line); // the line as the memo keeps it
+
+signals:
+    void entered();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void edit(int linesAfter, const std::function<void(QTextCursor &)> &change);
+    static QString toDocument(const QString &line);
+    static QString fromDocument(const QString &blockText);
+
+    // An empty document holds no line, or one empty line when that was stored.
+    bool m_blankLine = false;
+    bool m_editing = false;
+};

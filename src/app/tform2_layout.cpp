@@ -1,0 +1,6 @@
+#include "app/tform2.h"
+
+void TForm2::anaekran()
+{
+}
+

@@ -40,9 +40,18 @@ DecodeTable hexDigitTable(const WorkingState &s)
 
 bool allLatin1Printable(const char16_t *in, qsizetype n)
 {
-    // A branch-free reduction, so the test runs at memory speed.
+    // Branch-free blocks of a fixed size, which the compiler turns into
+    // vector code, so the test runs at memory speed.
+    constexpr int block = 32;
     unsigned outside = 0;
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    for (; i + block <= n; i += block) {
+        unsigned inBlock = 0;
+        for (int k = 0; k < block; ++k)
+            inBlock |= unsigned(in[i + k] - 0x20u) > 0xDFu;
+        outside |= inBlock;
+    }
+    for (; i < n; ++i)
         outside |= unsigned(in[i] - 0x20u) > 0xDFu;
     return outside == 0;
 }

@@ -88,6 +88,7 @@ std::optional<QString> listedName(const QString &fileName)
 
 QStringList listTextFiles()
 {
+    // Hidden files too: the listing rule alone decides what is shown.
     const QStringList files =
         QDir(textFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
     QStringList names;

@@ -119,4 +119,5 @@ private:
     void wireHandlers();
 
     quantum::WorkingState m_state;
+    QString m_overwriteName; // the existing file the last Save press warned about
 };

@@ -1,26 +1,164 @@
 #include "app/tform2.h"
 
-void TForm2::Button6Click()
+#include "app/edit_box.h"
+#include "app/list_box.h"
+#include "app/memo.h"
+#include "app/message_box.h"
+#include "files/text_files.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr QRgb savedStatusColor = 0xF0F00FFF;
+constexpr QRgb overwriteWarningColor = 0xFFFF00FF;
+constexpr QRgb loadedTextColor = 0xFF0000F0;
+constexpr QRgb loadedStatusColor = 0xF00000FF;
+
+// Lets a name through only when it stays inside the folder; says so otherwise.
+bool isAllowed(TForm2 &form, const QString &name)
 {
+    if (quantum::isAllowedFileName(name))
+        return true;
+    form.Label1->setText(QStringLiteral("The file name \"%1\" is not allowed.").arg(name));
+    return false;
 }
 
+bool writeMemo(TForm2 &form, const QString &name)
+{
+    if (const quantum::FileError error = quantum::writeTextFile(name, form.Memo1->lines())) {
+        MessageBox::show(*error);
+        return false;
+    }
+    form.Label1->setText(QStringLiteral("The file has been saved."));
+    form.setStatusColor(savedStatusColor);
+    return true;
+}
+
+// Reads the whole file before touching the memo, so a failed read keeps the text.
+bool loadIntoMemo(TForm2 &form, const QString &name)
+{
+    const quantum::TextFile file = quantum::readTextFile(name);
+    if (file.error) {
+        MessageBox::show(*file.error);
+        return false;
+    }
+    form.Memo1->setLines(file.lines);
+    form.Memo1->setFontColor(loadedTextColor);
+    qsizetype characters = 0;
+    for (const QString &line : file.lines)
+        characters += line.size();
+    form.Label1->setText(QStringLiteral("Line: %1 Number of characters: %2")
+                             .arg(form.Memo1->lineCount())
+                             .arg(characters));
+    return true;
+}
+
+// Narrows the memo from its current width and puts the list beside it; run once
+// per listed name, so the widths settle after a few names.
+void placeFileList(TForm2 &form)
+{
+    const int windowWidth = form.width();
+    Memo *memo = form.Memo1;
+    memo->resize(windowWidth - memo->width() / 3 - 150, memo->height());
+    const int left = memo->x() + memo->width() + 5;
+    form.ListBox2->setGeometry(left, form.ListBox3->y(), windowWidth - left - 10,
+                               form.ListBox3->height());
+}
+
+void listFolder(TForm2 &form)
+{
+    form.ListBox2->clear();
+    form.state().activ = 1;
+    const QStringList names = quantum::listTextFiles();
+    if (names.isEmpty())
+        return;
+    form.ListBox2->addItems(names);
+    form.ListBox2->show();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        placeFileList(form);
+    form.Label1->setText(QStringLiteral(" File count %1").arg(names.size()));
+}
+
+} // namespace
+
+// Save writes a new file at once. An existing one is overwritten only by a
+// second press on the same name, after the first press has warned.
+void TForm2::Button6Click()
+{
+    const QString name = Edit3->text();
+    if (name.isEmpty())
+        return;
+    unlockRadixCommands();
+    if (!isAllowed(*this, name))
+        return;
+    if (!quantum::textFileExists(name)) {
+        if (Memo1->lineCount() > 0)
+            writeMemo(*this, name);
+        return;
+    }
+
+    int &presses = m_state.uzerineyaz;
+    if (name != m_overwriteName)
+        presses = 0; // a warning holds for the file it named only
+    m_overwriteName = name;
+    ++presses;
+    if (presses == 1) {
+        Memo1->setFontColor(overwriteWarningColor);
+        setStatusColor(overwriteWarningColor);
+        Label1->setText(QStringLiteral("Not yet overwritten, press button again: %1").arg(presses));
+        return;
+    }
+    if (Memo1->lineCount() > 0 && writeMemo(*this, name))
+        presses = 0;
+}
+
+// Open loads the named file, or lists the folder when there is no such file.
 void TForm2::Button7Click()
 {
+    unlockCipherCommands();
+    unlockRadixCommands();
+    m_state.uzerineyaz = 0;
+    const QString name = Edit3->text();
+    if (name.isEmpty() || !isAllowed(*this, name))
+        return;
+    if (!quantum::textFileExists(name))
+        listFolder(*this);
+    if (quantum::textFileExists(name)) { // asked afresh: the listing takes its time
+        closeFileList(70);
+        if (!loadIntoMemo(*this, name))
+            return;
+        setStatusColor(loadedStatusColor);
+    }
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TForm2::Edit3Enter()
 {
+    m_state.activ = 1; // the palette inserts nowhere
 }
 
 void TForm2::ListBox2ItemClick()
 {
+    const QListWidgetItem *item = ListBox2->currentItem();
+    if (!item)
+        return;
+    Edit3->setText(item->text());
+    dosyaac();
 }
 
 void TForm2::ListBox2Exit()
 {
+    closeFileList();
 }
 
+// Loads the file named in Edit3 as picked from the list; the list stays open.
 void TForm2::dosyaac()
 {
+    m_state.uzerineyaz = 0;
+    const QString name = Edit3->text();
+    if (name.isEmpty() || !isAllowed(*this, name))
+        return;
+    if (loadIntoMemo(*this, name))
+        Memo1->moveCursor(QTextCursor::Start);
 }
-

@@ -1,0 +1,130 @@
+#include "files/text_files.h"
+
+#include "files/file_format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace quantum {
+
+namespace {
+
+QString &folderOverride()
+{
+    static QString path;
+    return path;
+}
+
+QString cannotCreate(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+}
+
+QString cannotOpen(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
+
+QString notAllowed()
+{
+    return QStringLiteral("The file name is not allowed");
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+QString textFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void setTextFolder(const QString &path)
+{
+    folderOverride() = path;
+}
+
+QString textFilePath(const QString &name)
+{
+    return textFolder() + u'/' + name + QStringLiteral(".txt");
+}
+
+bool isAllowedFileName(const QString &name)
+{
+    // The system sees a path only up to U+0000, so the file written would not
+    // be the one named.
+    if (name.contains(QChar(u'\0')))
+        return false;
+    // Both separators count, so that a name means the same on every platform.
+    QString path = name;
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'/') || QDir::isAbsolutePath(path))
+        return false;
+    if (path.size() >= 2 && isAsciiLetter(path.at(0)) && path.at(1) == u':')
+        return false;
+    return !QStringView(path).split(u'/').contains(u"..");
+}
+
+bool textFileExists(const QString &name)
+{
+    return QFileInfo(textFilePath(name)).isFile();
+}
+
+std::optional<QString> listedName(const QString &fileName)
+{
+    const qsizetype dot = fileName.indexOf(u'.');
+    if (dot < 0 || QStringView(fileName).sliced(dot) != u".txt")
+        return std::nullopt;
+    return fileName.left(dot);
+}
+
+QStringList listTextFiles()
+{
+    // Hidden files too: the listing rule alone decides what is shown.
+    const QStringList files =
+        QDir(textFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    QStringList names;
+    for (const QString &file : files)
+        if (const auto name = listedName(file))
+            names.append(*name);
+    return names;
+}
+
+FileError writeTextFile(const QString &name, const QStringList &lines)
+{
+    const QString path = textFilePath(name);
+    if (!isAllowedFileName(name))
+        return cannotCreate(path, notAllowed());
+    QDir().mkpath(textFolder());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotCreate(path, file.errorString());
+    const QByteArray bytes = encodeLines(lines);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return cannotCreate(path, file.errorString());
+    return std::nullopt;
+}
+
+TextFile readTextFile(const QString &name)
+{
+    const QString path = textFilePath(name);
+    if (!isAllowedFileName(name))
+        return {{}, cannotOpen(path, notAllowed())};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, cannotOpen(path, file.errorString())};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, cannotOpen(path, file.errorString())};
+    return {decodeLines(bytes), std::nullopt};
+}
+
+} // namespace quantum

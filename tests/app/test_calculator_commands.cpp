@@ -1,0 +1,134 @@
+#include "app/edit_box.h"
+#include "app/message_box.h"
+#include "app/tform2.h"
+#include "calculator/modular_power.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+class TestCalculatorCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm2> m_form;
+    QStringList m_messages;
+
+    TForm2 &form() { return *m_form; }
+
+    QRgb labelColor() const { return m_form->Label1->palette().color(QPalette::WindowText).rgba(); }
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::setHandler([this](const QString &text) { m_messages.append(text); });
+    }
+
+    void init()
+    {
+        m_messages.clear();
+        m_form = std::make_unique<TForm2>();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void cleanupTestCase() { MessageBox::setHandler({}); }
+
+    void enterComputesIntoTheOtherBox_data()
+    {
+        QTest::addColumn<QString>("edit1");
+        QTest::addColumn<QString>("edit3");
+        QTest::addColumn<bool>("inEdit1"); // otherwise in Edit3
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("status");
+
+        const auto row = [](const char *name, const QString &edit1, const QString &edit3,
+                            bool inEdit1, const QString &result, qint64 base, qint64 exponent) {
+            QTest::newRow(name) << edit1 << edit3 << inEdit1 << int(Qt::Key_Return) << result
+                                << QStringLiteral("Basic %1 ^ %2 mod Prime 56789123 = %3")
+                                       .arg(base)
+                                       .arg(exponent)
+                                       .arg(result);
+        };
+        row("2 ^ 10, Enter in the password box", "10", "2", true, "1024", 2, 10);
+        row("2 ^ 100, Enter in the file-name box", "2", "100", false, "55623676", 2, 100);
+        row("3 ^ 5", "5", "3", true, "243", 3, 5);
+        row("File ^ abc", "abc", "File", true, "16223966", 581, 789);
+        row("empty exponent", "", "File", true, "1", 581, 0);
+        row("empty base", "7", "", true, "0", 0, 7);
+        row("nine characters count eight", "123456789", "12345678", true, "40489127", 12345678,
+            12345678);
+        row("slash ^ 1", "1", "/", true, "-1", -1, 1);
+        row("slash ^ 2", "2", "/", true, "1", -1, 2);
+        row("slash five ^ 3", "/5", "3", false, "-125", -5, 3);
+        row("the prime ^ 1", "56789123", "1", false, "0", 56789123, 1);
+        row("largest operands", "99999999", "99999999", true, "21949413", 99999999, 99999999);
+        QTest::newRow("keypad Enter counts too") << "10"
+                                                 << "2" << true << int(Qt::Key_Enter) << "1024"
+                                                 << "Basic 2 ^ 10 mod Prime 56789123 = 1024";
+    }
+    void enterComputesIntoTheOtherBox()
+    {
+        QFETCH(QString, edit1);
+        QFETCH(QString, edit3);
+        QFETCH(bool, inEdit1);
+        QFETCH(int, key);
+        QFETCH(QString, result);
+        QFETCH(QString, status);
+        form().Edit1->setText(edit1);
+        form().Edit3->setText(edit3);
+        EditBox *box = inEdit1 ? form().Edit1 : form().Edit3;
+        QTest::keyClick(box, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+        QCOMPARE(box->text(), inEdit1 ? edit1 : edit3);
+        QCOMPARE((inEdit1 ? form().Edit3 : form().Edit1)->text(), result);
+        QCOMPARE(form().Label1->text(), status);
+        QCOMPARE(labelColor(), 0xFF000F00u);
+        QCOMPARE(form().state().onlu, inEdit1 ? edit1 : edit3);
+    }
+
+    void otherKeysPassThrough()
+    {
+        form().Edit1->setText("10");
+        form().Edit3->setText("2");
+        form().Label1->setText("status");
+        QTest::keyClick(form().Edit1, Qt::Key_A);
+        QTest::keyClick(form().Edit3, Qt::Key_Tab);
+        QCOMPARE(form().Edit1->text(), "10a");
+        QCOMPARE(form().Edit3->text(), "2");
+        QCOMPARE(form().Label1->text(), "status");
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(form().gos, 0);
+    }
+
+    void theFirstComputationOfARunExplainsItselfOnce()
+    {
+        form().Edit1->setText("10");
+        form().Edit3->setText("2");
+        QTest::keyClick(form().Edit1, Qt::Key_Return);
+        QCOMPARE(m_messages,
+                 QStringList{QStringLiteral("Diffie-Hellman Algorithm \r\n"
+                                            "P,G,x,a,y,b,ka,kb;x=pow(G,a)%P;y=pow(G,b)%P;\r\n"
+                                            "ka=pow(y,a)%P;kb=pow(x,b)%P;ka=kb;// result.\r\n"
+                                            "P, G, x, a, y, b, ka, kb\r\n"
+                                            "x= pow(G,a) % P\r\n"
+                                            "y= pow(G,b) % \r\n"
+                                            "ka =  pow(y,a) % P\r\n"
+                                            "kb=pow(x,b) % P\r\n"
+                                            "\r\n"
+                                            "Basic 2 ^ 10 mod Prime 56789123 = 1024")});
+        QCOMPARE(form().gos, 1);
+
+        QTest::keyClick(form().Edit3, Qt::Key_Return);
+        QTest::keyClick(form().Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(form().Edit1->text(), "24733662"); // 10 ^ 1024
+        QCOMPARE(form().Edit3->text(), "12738278"); // 1024 ^ 24733662
+        QCOMPARE(form().Label1->text(), "Basic 1024 ^ 24733662 mod Prime 56789123 = 12738278");
+    }
+};
+
+QTEST_MAIN(TestCalculatorCommands)
+#include "test_calculator_commands.moc"

@@ -19,6 +19,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent)
     createControls();
     wireHandlers();
     FormCreate();
+    setUpAccessibility();
 }
 
 TForm2::~TForm2() = default;

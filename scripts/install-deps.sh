@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the screenshots need,
-# and only those that are missing.
+# and only those that are missing. The desktop files are checked with
+# desktop-file-utils and appstream; librsvg2-bin renders the icons.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth x11-apps
+  desktop-file-utils appstream librsvg2-bin
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 

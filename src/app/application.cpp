@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/desktop_identity.h"
 #include "app/message_box.h"
 
 #include <exception>
@@ -8,6 +9,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("quantum-encryption"));
     setApplicationDisplayName(QStringLiteral("Quantum encryption technology"));
+    setDesktopFileName(desktopId());
+    setWindowIcon(appIcon());
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

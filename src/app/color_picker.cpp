@@ -1,5 +1,6 @@
 #include "app/color_picker.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 ColorPicker::ColorPicker(QWidget *parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus); // a click must not take the focus from the text
 }
 
 QColor ColorPicker::colorAt(int y) const
@@ -27,6 +29,10 @@ void ColorPicker::paintEvent(QPaintEvent *)
         p.fillRect(rect(), QColor(255, 255, 255, 150));
     p.setPen(QColor(0x60, 0x60, 0x60));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::black, 2)); // seen on every hue
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 void ColorPicker::mousePressEvent(QMouseEvent *event)
@@ -44,4 +50,17 @@ void ColorPicker::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void ColorPicker::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit clicked();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

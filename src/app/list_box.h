@@ -2,7 +2,8 @@
 
 #include <QListWidget>
 
-// A list that reports losing the focus.
+// A list that reports losing the focus. Enter on the current item reports a
+// click on it, so the list also works from the keyboard.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -13,4 +14,5 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,6 +1,7 @@
 #include "app/tform2.h"
 
 #include "app/color_picker.h"
+#include "app/desktop_identity.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
 #include "app/memo.h"
@@ -18,6 +19,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent)
     createControls();
     wireHandlers();
     FormCreate();
+    setUpAccessibility();
 }
 
 TForm2::~TForm2() = default;
@@ -25,6 +27,7 @@ TForm2::~TForm2() = default;
 void TForm2::createControls()
 {
     setWindowTitle(QStringLiteral("Quantum encryption technology"));
+    setWindowIcon(appIcon());
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor::fromRgba(0xFFDAF5FA));

@@ -117,6 +117,7 @@ protected:
 private:
     void createControls();
     void wireHandlers();
+    void setUpAccessibility(); // names for screen readers and the Tab order
 
     quantum::WorkingState m_state;
     QString m_overwriteName; // the existing file the last Save press warned about

@@ -1,5 +1,6 @@
 #include "app/memo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -207,6 +208,19 @@ void Memo::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
     emit entered();
+}
+
+void Memo::keyPressEvent(QKeyEvent *event)
+{
+    // Tab types a tab, so Ctrl+Tab is the way out of the text to the next control.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool backwards =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        QAbstractScrollArea::focusNextPrevChild(!backwards); // ours refuses while editable
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QMimeData *Memo::createMimeDataFromSelection() const

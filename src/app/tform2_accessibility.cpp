@@ -144,15 +144,14 @@ void TForm2::setUpAccessibility()
     // Encrypt, the password, Decrypt; Open, the file name, Save; then Quantum
     // beside the status line, the row Copy, Clear, Paste, and along the bottom
     // the palette, the two colour strips, the text and, while it is shown, the
-    // file list beside it. Frames, lines and the status line take no focus. Tab
-    // in the text moves on too, so the keyboard cannot get caught there.
+    // file list beside it. Frames, lines and the status line take no focus. In
+    // the text Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move on.
     QWidget *const order[] = {RadioButton1, RadioButton2, RadioButton3, SpeedButton1, Edit1,
                               SpeedButton2, Button7,      Edit3,        Button6,      CheckBox1,
                               Button3,      Button4,      Button5,      ListBox3,     ColorPicker1,
                               ColorPicker2, Memo1,        ListBox2};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    Memo1->setTabChangesFocus(true);
 
     // The window opens on the chosen mode, as Tab enters the mode group; no
     // control whose focus handler changes the state takes the focus unasked.

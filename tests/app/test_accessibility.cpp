@@ -177,7 +177,9 @@ QList<QWidget *> TestAccessibility::tabCycle(Qt::Key key, int presses)
     const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
     QList<QWidget *> visited{QApplication::focusWidget()};
     for (int i = 0; i < presses; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), key, shift);
+        // In the text Tab types a tab; Ctrl+Tab moves on.
+        QWidget *w = QApplication::focusWidget();
+        QTest::keyClick(w, key, w == form->Memo1 ? shift | Qt::ControlModifier : shift);
         visited << QApplication::focusWidget();
     }
     return visited;
@@ -199,8 +201,13 @@ void TestAccessibility::tabVisitsControlsInReadingOrder()
     std::reverse(backwards.begin(), backwards.end());
     QCOMPARE(tabCycle(Qt::Key_Backtab, order.size() - 1), backwards);
 
-    // Tab moved through the text without typing into it.
+    // Ctrl+Tab moved through the text without typing into it; Tab types a tab.
     QCOMPARE(form->Memo1->lines(), QStringList({"hello world ", "Hallo Welt"}));
+    form->Memo1->setFocus();
+    form->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QCOMPARE(form->Memo1->line(1), QStringLiteral("Hallo Welt\t"));
 }
 
 void TestAccessibility::arrowKeysChooseTheMode()
@@ -218,7 +225,7 @@ void TestAccessibility::arrowKeysChooseTheMode()
     // Tab comes back into the group on the chosen mode.
     form->Memo1->setFocus();
     form->ListBox2->hide();
-    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QTest::keyClick(form->Memo1, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), form->RadioButton3);
 }
 
@@ -227,7 +234,7 @@ void TestAccessibility::tabReachesFileListWhenShown()
     form->ListBox2->addItem(QStringLiteral("notes"));
     form->ListBox2->show();
     form->Memo1->setFocus();
-    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QTest::keyClick(form->Memo1, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), form->ListBox2);
     QTest::keyClick(form->ListBox2, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->RadioButton2);
@@ -236,6 +243,7 @@ void TestAccessibility::tabReachesFileListWhenShown()
 void TestAccessibility::colourStripsWorkFromKeyboard()
 {
     QSignalSpy clicks(form->ColorPicker1, &ColorPicker::clicked);
+    form->CheckBox1->setChecked(false); // the strips then restyle the text and stay enabled
     form->Memo1->setFocus();
     QTest::mouseClick(form->ColorPicker1, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(clicks.size(), 1);

@@ -16,6 +16,7 @@
 TForm2::TForm2(QWidget *parent) : QWidget(parent)
 {
     createControls();
+    loadDesignState();
     wireHandlers();
     FormCreate();
 }

@@ -116,6 +116,7 @@ protected:
 
 private:
     void createControls();
+    void loadDesignState(); // sample text, fonts and sizes the form's description gives
     void wireHandlers();
 
     quantum::WorkingState m_state;

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
-  xvfb xauth x11-apps
+  xvfb xauth x11-utils imagemagick
   desktop-file-utils appstream librsvg2-bin
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi

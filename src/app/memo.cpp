@@ -179,6 +179,20 @@ void Memo::clearLines()
     });
 }
 
+void Memo::insertText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList parts = lines.split(u'\n');
+    for (QString &part : parts)
+        part = toDocument(part);
+    QTextCursor cursor = textCursor();
+    cursor.insertText(parts.join(u'\n'));
+    setTextCursor(cursor);
+}
+
 QString Memo::text() const
 {
     return lines().join(QChar(u'\n'));

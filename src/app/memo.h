@@ -28,6 +28,10 @@ public:
     void appendLines(const QStringList &lines);
     void clearLines();
 
+    // Inserts text at the caret in place of the selection, as a paste does: CR LF, CR and LF
+    // break lines, every other character is kept as it is (U+0000 dropped, as in any line).
+    void insertText(const QString &text);
+
     // The lines joined by line feeds, as Copy puts them on the clipboard.
     QString text() const;
 

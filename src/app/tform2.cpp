@@ -17,6 +17,7 @@
 TForm2::TForm2(QWidget *parent) : QWidget(parent)
 {
     createControls();
+    loadDesignState();
     wireHandlers();
     FormCreate();
     setUpAccessibility();

@@ -116,6 +116,7 @@ protected:
 
 private:
     void createControls();
+    void loadDesignState(); // sample text, fonts and sizes the form's description gives
     void wireHandlers();
     void setUpAccessibility(); // names for screen readers and the Tab order
 

@@ -1,6 +1,127 @@
 #include "app/tform2.h"
 
-void TForm2::FormCreate()
+#include "app/list_box.h"
+#include "app/memo.h"
+#include "app/shapes.h"
+#include "cipher/alphabets.h"
+#include "cipher/key_stream_start.h"
+#include "languages/start_texts.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QToolButton>
+
+namespace {
+
+// The greeting in many scripts that the text area holds at start; several lines end in a space.
+// clang-format off
+constexpr const char16_t *sampleLines[] = {
+    u"hello world ",
+    u"世界您好 ",
+    u"Привет мир ",
+    u"merhaba dünya ",
+    u"مرحبا بالعالم",
+    u"שלום עולם",
+    u"Გამარჯობა მსოფლიო",
+    u"こんにちは世界",
+    u"안녕하세요 세계",
+    u"नमस्ते दुनिया",
+    u"ਸਤਿ ਸ੍ਰੀ ਅਕਾਲ ਦੁਨਿਆ",
+    u"Сәлем Әлем",
+    u"Salom Dunyo",
+    u"Привіт Світ",
+    u"Здравей свят",
+    u"سلام دنیا",
+    u"Hallo Welt",
+    u"Hola Mundo",
+    u"Olá Mundo",
+    u"Ciao mondo",
+    u"Bonjour le monde",
+    u"Hej världen",
+    u"Sawubona Mhlaba",
+    u"Hallo Wereld",
+    u"Բարեւ աշխարհ",
+};
+// clang-format on
+
+constexpr QRgb statusBrown = 0xFFA52A2A;
+
+// Tahoma where it is installed; fontconfig supplies the scripts it lacks.
+QFont tahoma11()
 {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(11);
+    return font;
 }
 
+// The date in the user's short format and the time in the user's long format, two spaces apart.
+QString dateAndTime(const QDateTime &when)
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+           locale.toString(when.time(), QLocale::LongFormat);
+}
+
+} // namespace
+
+void TForm2::loadDesignState()
+{
+    QStringList lines;
+    for (const char16_t *line : sampleLines)
+        lines.append(QString::fromUtf16(line));
+    Memo1->setFont(tahoma11());
+    Memo1->setFontColor(0xFF000000);
+    Memo1->setLines(lines);
+    Memo1->document()->clearUndoRedoStacks();
+
+    Label1->setFont(tahoma11());
+    setStatusColor(statusBrown);
+
+    ListBox3->setItemHeight(16);
+    ListBox2->setItemHeight(20);
+    Line2->resize(Line2->width(), 1);
+
+    // No control has the focus when the window opens, so the palette writes into the password
+    // box until the user picks a box.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
+
+    // The commands reach above their frames, where the frames clip them: their captions are
+    // drawn in the part that shows.
+    const QString showCaptionBelowTop =
+        QStringLiteral("QToolButton { border: none; padding-top: 7px; }"
+                       "QToolButton:hover { background: rgba(0, 0, 0, 20); }"
+                       "QToolButton:pressed { background: rgba(0, 0, 0, 45); }");
+    SpeedButton1->setStyleSheet(showCaptionBelowTop);
+    SpeedButton2->setStyleSheet(showCaptionBelowTop);
+}
+
+void TForm2::FormCreate()
+{
+    m_state.test = 71;
+    const QDateTime myTime = QDateTime::currentDateTime();
+    const QString when = dateAndTime(myTime);
+    gos = 0;
+    Label1->setText(QStringLiteral("Virtual quantum machine : ") + when);
+    m_state.activ = 0;
+    m_state.gpsran = quantum::keyStreamStart;
+    m_state.tur = 10;
+    ListBox2->hide();
+
+    const QString dilno = QStringLiteral("en");
+    dili(dilno);
+    if (const std::optional<quantum::StartTexts> start = quantum::startTexts(dilno)) {
+        if (!start->quantumCaption.isEmpty())
+            CheckBox1->setText(start->quantumCaption);
+        Label1->setText(start->greeting + when);
+    }
+
+    anaekran();
+    m_state.uzerineyaz = 0;
+
+    // The prime table of the key schedule is built here, before the alphabets.
+    quantum::bak(m_state);
+    quantum::foton(m_state);
+}

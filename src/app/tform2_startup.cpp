@@ -83,11 +83,6 @@ void TForm2::loadDesignState()
     ListBox2->setItemHeight(20);
     Line2->resize(Line2->width(), 1);
 
-    // No control has the focus when the window opens, so the palette writes into the password
-    // box until the user picks a box.
-    setFocusPolicy(Qt::ClickFocus);
-    setFocus();
-
     // The commands reach above their frames, where the frames clip them: their captions are
     // drawn in the part that shows.
     const QString showCaptionBelowTop =

@@ -5,54 +5,117 @@
 #include "cipher/residue_system.h"
 #include "cipher/working_state.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace quantum {
 
 namespace {
 
 constexpr qsizetype longestLine = 299999;
-constexpr int digitLimit = 4096; // two base-64 digits
+constexpr std::uint32_t digitLimit = 4096; // two base-64 digits
 
-} // namespace
-
-void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
-{
-    const qint64 tarih = clock.now().days;
-    for (int j = 2; j <= x; ++j) {
-        const int n = 2 * (j - 1);
-        const int a = s.en[j];
-        const int b = s.an[j];
-        const int shift = s.mask[j - 2] & 0xFF;
-        s.gpsran += a;
-        int v = a + shift;
-        if (quantum) {
-            // 64-bit throughout: test and gpsran only grow, so 32 bits would overflow.
-            const qint64 xint = static_cast<qint64>(clock.now().dayFraction * 1000000);
-            const qint64 secras = s.secras[j];
-            const qint64 tk = t * s.zam + 7 + secras * a + s.gpsran;
-            const qint64 r = tk % 213;
-            const qint64 eda = xint * 123 + tarih + t;
-            int ek = static_cast<int>((b * r + secras * r + a + b + n + a * b + eda + t) % 31);
-            // Keep v below 4096 so that its high digit stays a Base64 digit.
-            const int choices = (digitLimit - 1 - a - shift) / b + 1;
-            if (ek >= choices)
-                ek %= choices;
-            v += b * ek;
+// rasgele's arithmetic with the values of one command at hand, so that the
+// block loop can have it inline.
+class DigitDraw {
+public:
+    DigitDraw(const WorkingState &s, int x)
+        : m_x(x), m_zam(static_cast<std::uint32_t>(s.zam)),
+          m_tables(static_cast<std::size_t>(x + 1) * 256)
+    {
+        for (int j = 2; j <= m_x; ++j) {
+            const auto b = static_cast<std::uint32_t>(s.an[j]);
+            const auto secras = static_cast<std::uint32_t>(s.secras[j]);
+            const auto n = static_cast<std::uint32_t>(2 * (j - 1));
+            m_modulus[j] = b;
+            m_shift[j] = static_cast<std::uint32_t>(s.mask[j - 2] & 0xFF);
+            m_weight[j] = (b + secras) % 31;
+            for (std::uint32_t a = 0; a < b; ++a) {
+                // Values of ek that keep v = a + shift + b*ek below 4096.
+                const std::uint32_t choices = (digitLimit - 1 - a - m_shift[j]) / b + 1;
+                m_tables[static_cast<std::size_t>(j) * 256 + a] = {
+                    static_cast<std::uint8_t>(secras * a % 213),
+                    static_cast<std::uint8_t>((a * (b + 1) + b + n) % 31),
+                    static_cast<std::uint8_t>(std::min(choices, 31u))};
+            }
         }
-        s.enk[n] = v % 64;
-        s.enk[n + 1] = v / 64;
+        for (std::uint32_t v = 0; v < m_mod31.size(); ++v)
+            m_mod31[v] = static_cast<std::uint8_t>(v % 31);
+        for (std::uint32_t choices = 1; choices <= 31; ++choices)
+            for (std::uint32_t ek = 0; ek < 31; ++ek)
+                m_bounded[choices][ek] =
+                    static_cast<std::uint8_t>(ek < choices ? ek : ek % choices);
     }
-}
 
-QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
+    // Hands the low and the high base-64 digit of each residue en(j),
+    // j = 2..x, raised by the noise when Noise, to put(n, low, high) with
+    // n = 2(j-1).
+    template <bool Noise, typename Residue, typename Put>
+    void draw(Residue en, std::uint64_t t, const Moment &now, std::uint64_t &gpsran, Put put) const
+    {
+        // r = tk mod 213 and ek are built from parts already reduced, so that
+        // nothing overflows however large test and gpsran grow:
+        // r = (t*zam + 7 + gpsran + secras*a) mod 213,
+        // ek = (r*(b + secras) + a*(b + 1) + b + n + eda + t) mod 31.
+        std::uint32_t tk = 0, late = 0;
+        if constexpr (Noise) {
+            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 1000000);
+            tk = static_cast<std::uint32_t>((t % 213 * m_zam + 7 + gpsran % 213) % 213);
+            late = static_cast<std::uint32_t>(
+                (xint * 123 + static_cast<std::uint64_t>(now.days) + t + t) % 31);
+        }
+        for (int j = 2; j <= m_x; ++j) {
+            const std::uint32_t n = 2 * (j - 1);
+            const auto a = static_cast<std::uint32_t>(en(j));
+            gpsran += a;
+            std::uint32_t v = a + m_shift[j];
+            if constexpr (Noise) {
+                const std::uint32_t b = m_modulus[j];
+                const Parts &parts = m_tables[static_cast<std::size_t>(j) * 256 + a];
+                tk += a;
+                if (tk >= 213)
+                    tk -= 213;
+                std::uint32_t r = tk + parts.secrasTimesA;
+                if (r >= 213)
+                    r -= 213;
+                // Keep v below 4096 so that its high digit stays a Base64 digit.
+                const std::uint32_t ek =
+                    m_bounded[parts.choices][m_mod31[r * m_weight[j] + parts.rest + late]];
+                v += b * ek;
+            }
+            put(n, v % 64, v / 64);
+        }
+    }
+
+private:
+    struct Parts {
+        std::uint8_t secrasTimesA; // secras*a mod 213
+        std::uint8_t rest;         // (a*(b + 1) + b + n) mod 31
+        std::uint8_t choices;      // values of ek that keep v below 4096, at most 31
+    };
+    int m_x;
+    std::uint32_t m_zam;
+    std::array<std::uint32_t, 64> m_modulus{};
+    std::array<std::uint32_t, 64> m_shift{};
+    std::array<std::uint32_t, 64> m_weight{}; // (b + secras) mod 31
+    std::vector<Parts> m_tables;              // [j][a]
+    std::array<std::uint8_t, 212 * 30 + 30 + 30 + 1> m_mod31{};
+    std::array<std::array<std::uint8_t, 31>, 32> m_bounded{}; // [choices][ek]: ek mod choices
+};
+
+template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringList &lines)
 {
-    s.karsayg = 0;
-    s.karsayc = 0;
     const int xy = s.xy, yk = s.yk;
-    ResidueSystem residues(s);
+    const ResidueSystem residues(s);
+    const DigitDraw draw(s, xy);
     NoiseClock clock(s.clock);
-    std::array<unsigned char, 32> block{};
+    BlockSource source(s.mask.data(), yk);
+    std::array<std::uint32_t, BlockSource::maxWords> words{};
+    std::array<char16_t, 64> digitChar;
+    std::copy(s.gorsel.begin(), s.gorsel.begin() + 64, digitChar.begin());
+    auto test = static_cast<std::uint64_t>(s.test);
+    auto gpsran = static_cast<std::uint64_t>(s.gpsran);
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -61,22 +124,50 @@ QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
         if (h == 0 || h > longestLine)
             continue;
         s.karsayg += h;
+        source.loadUnits(line);
         const qsizetype blocks = 2 * h / yk + (h % yk != 0 ? 1 : 0);
         QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
-            maskedUnitBytes(line, b * yk, s.mask.data(), yk, block.data());
-            for (int k = 0; k < yk; ++k)
-                s.test += block[k];
-            residues.encode(block.data(), s.en.data());
-            rasgele(s, xy, xy + 1 + s.test, quantum, clock);
-            for (int n = 2; n < 2 * xy; ++n)
-                *o++ = s.gorsel[s.enk[n]];
+            test += static_cast<std::uint64_t>(source.block(b, words.data()));
+            draw.draw<Noise>([&](int j) { return residues.residue(j, words.data()); },
+                             static_cast<std::uint64_t>(xy + 1) + test, clock.now(), gpsran,
+                             [&](std::uint32_t, std::uint32_t low, std::uint32_t high) {
+                                 *o++ = digitChar[low];
+                                 *o++ = digitChar[high];
+                             });
         }
         s.karsayc += out.size();
         result[i] = out;
     }
+    s.test = static_cast<qint64>(test);
+    s.gpsran = static_cast<qint64>(gpsran);
     return result;
+}
+
+} // namespace
+
+void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
+{
+    const DigitDraw draw(s, x);
+    auto gpsran = static_cast<std::uint64_t>(s.gpsran);
+    auto put = [&](std::uint32_t n, std::uint32_t low, std::uint32_t high) {
+        s.enk[n] = static_cast<int>(low);
+        s.enk[n + 1] = static_cast<int>(high);
+    };
+    auto en = [&](int j) { return s.en[j]; };
+    if (quantum)
+        draw.draw<true>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
+    else
+        draw.draw<false>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
+    s.gpsran = static_cast<qint64>(gpsran);
+}
+
+QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
+{
+    s.karsayg = 0;
+    s.karsayc = 0;
+    return quantum ? encipherLines<true>(s, lines) : encipherLines<false>(s, lines);
 }
 
 QStringList bozala(WorkingState &s, const QStringList &lines)
@@ -90,6 +181,9 @@ QStringList bozala(WorkingState &s, const QStringList &lines)
     digit.fill(-1);
     for (int d = 0; d < 64; ++d)
         digit[s.gorsel[d]] = d;
+    std::array<int, 64> shift{};
+    for (int k = 2; k <= xy; ++k)
+        shift[k] = s.mask[k - 2] & 0xFF;
     ResidueSystem residues(s);
     std::array<int, 64> yn{};
     std::array<unsigned char, 32> bytes{};
@@ -102,8 +196,6 @@ QStringList bozala(WorkingState &s, const QStringList &lines)
             continue;
         s.karsayg += h;
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
-        if (std::any_of(units, units + h, [&](char16_t c) { return c >= 128 || digit[c] < 0; }))
-            continue;
 
         const qsizetype blocks = h / blockLength;
         QString out(blocks * yk / 2, Qt::Uninitialized);
@@ -111,9 +203,15 @@ QStringList bozala(WorkingState &s, const QStringList &lines)
         bool failed = false;
         int pending = -1; // a high byte waiting for its low byte
         for (qsizetype b = 0; b < blocks && !failed; ++b) {
-            for (int k = 2; k <= xy; ++k, units += 2)
-                yn[k] = digit[units[0]] + 64 * digit[units[1]] - (s.mask[k - 2] & 0xFF);
-            if (!residues.decode(yn.data(), bytes.data())) {
+            int foreign = 0;
+            for (int k = 2; k <= xy; ++k, units += 2) {
+                const int low = units[0] < 128 ? digit[units[0]] : -1;
+                const int high = units[1] < 128 ? digit[units[1]] : -1;
+                foreign |= low | high;
+                yn[k] = low + 64 * high - shift[k];
+            }
+            // A character outside the Base64 digits anywhere makes the line foreign.
+            if (foreign < 0 || !residues.decode(yn.data(), bytes.data())) {
                 failed = true;
                 break;
             }

@@ -44,7 +44,8 @@ QStringList kuralf(WorkingState &s, const QStringList &lines, bool quantum)
         hex[d] = d < 10 ? s.gorsel[d + 52] : s.gorsel[d - 10];
     ResidueSystem residues(s);
     NoiseClock clock(s.clock);
-    std::array<unsigned char, 32> block{};
+    BlockSource source(s.mask.data(), yk);
+    std::array<std::uint32_t, BlockSource::maxWords> words{};
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -56,18 +57,17 @@ QStringList kuralf(WorkingState &s, const QStringList &lines, bool quantum)
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
         if (std::any_of(units, units + h, [](char16_t c) { return c > 0xFF; }))
             continue;
+        source.loadLowBytes(line);
         const qsizetype blocks = h / yk + (h % yk != 0 ? 1 : 0);
         QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
-            maskedLowBytes(line, b * yk, s.mask.data(), yk, block.data());
-            for (int k = 0; k < yk; ++k)
-                s.test += block[k] + 1;
-            residues.encode(block.data(), s.en.data());
+            s.test += source.block(b, words.data()) + yk;
+            residues.encode(words.data(), s.en.data());
+            const Moment &now = clock.now();
             for (int j = 2; j <= xy; ++j) {
                 const int a = s.en[j];
                 const int b = s.an[j];
-                const Moment &now = clock.now();
                 const int v = quantum ? a + b * noise(a, b, j, s.test, now) : a;
                 *o++ = hex[v / 16];
                 *o++ = hex[v % 16];

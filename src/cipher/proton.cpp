@@ -34,7 +34,8 @@ QStringList kuralu(WorkingState &s, const QStringList &lines)
     const int rt = prepare(s);
     const int xy = s.xy, yk = s.yk;
     ResidueSystem residues(s);
-    std::array<unsigned char, 32> block{};
+    BlockSource source(s.mask.data(), yk);
+    std::array<std::uint32_t, BlockSource::maxWords> words{};
     std::array<int, 64> en{};
 
     QStringList result = lines;
@@ -44,12 +45,13 @@ QStringList kuralu(WorkingState &s, const QStringList &lines)
         s.karsayg += h;
         if (h == 0 || h > longestLine)
             continue;
+        source.loadUnits(line);
         const qsizetype blocks = 2 * h / yk + (h % yk != 0 ? 1 : 0);
         QString out(blocks * (xy / 2), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
-            maskedUnitBytes(line, b * yk, s.mask.data(), yk, block.data());
-            residues.encode(block.data(), en.data());
+            source.block(b, words.data());
+            residues.encode(words.data(), en.data());
             en[xy + 1] = 0; // the filler of the block's last code unit
             for (int x = 2; x <= xy; x += 2)
                 *o++ = static_cast<char16_t>(en[x] * rt + en[x + 1] + (s.mask[x - 2] & 0xFF) + 256);

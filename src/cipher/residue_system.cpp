@@ -3,41 +3,30 @@
 #include "cipher/digit_groups.h"
 #include "cipher/working_state.h"
 
-#include <cmath>
-
 namespace quantum {
 
 namespace {
 
-using Limbs = std::array<std::uint32_t, 8>;
-
-// a := a * factor, a number of `limbs` 32-bit limbs.
-void multiply(Limbs &a, std::uint32_t factor, int limbs)
+template <typename Limbs> void multiply(Limbs &a, std::uint32_t factor)
 {
     std::uint64_t carry = 0;
-    for (int l = 0; l < limbs; ++l) {
-        const std::uint64_t v = std::uint64_t(a[l]) * factor + carry;
-        a[l] = static_cast<std::uint32_t>(v);
+    for (auto &limb : a) {
+        const std::uint64_t v = std::uint64_t(limb) * factor + carry;
+        limb = static_cast<std::uint32_t>(v);
         carry = v >> 32;
     }
 }
 
-// a / divisor, leaving the remainder.
-std::uint32_t divide(Limbs &a, std::uint32_t divisor, int limbs)
+// a := a / divisor; returns the remainder.
+template <typename Limbs> std::uint32_t divide(Limbs &a, std::uint32_t divisor)
 {
     std::uint64_t rest = 0;
-    for (int l = limbs - 1; l >= 0; --l) {
-        const std::uint64_t v = (rest << 32) | a[l];
-        a[l] = static_cast<std::uint32_t>(v / divisor);
+    for (auto limb = a.rbegin(); limb != a.rend(); ++limb) {
+        const std::uint64_t v = (rest << 32) | *limb;
+        *limb = static_cast<std::uint32_t>(v / divisor);
         rest = v % divisor;
     }
     return static_cast<std::uint32_t>(rest);
-}
-
-std::uint32_t remainderOf(const Limbs &a, std::uint32_t divisor, int limbs)
-{
-    Limbs copy = a;
-    return divide(copy, divisor, limbs);
 }
 
 int inverse(int x, int m)
@@ -51,88 +40,110 @@ int inverse(int x, int m)
 } // namespace
 
 ResidueSystem::ResidueSystem(WorkingState &s)
-    : m_state(s), m_xy(s.xy), m_yk(s.yk), m_count(s.xy - 1), m_base(s.xy - 4)
+    : m_state(s), m_xy(s.xy), m_yk(s.yk), m_count(s.xy - 1), m_base(s.xy - 4),
+      m_words((s.yk + 3) / 4)
 {
     for (int i = 0; i < m_count; ++i) {
-        const auto m = static_cast<std::uint32_t>(s.an[i + 2]);
-        m_moduli[i] = SmallDivisor(m);
-        m_reciprocal[i] = 1.0 / m;
+        m_moduli[i] = SmallDivisor(static_cast<std::uint32_t>(s.an[i + 2]));
+        m_reciprocal[i] = 1.0 / s.an[i + 2];
     }
 
-    m_powers.assign(static_cast<std::size_t>(m_yk) * m_count, 0);
+    m_wordPowers.assign(static_cast<std::size_t>(m_count) * m_words, 0);
     for (int i = 0; i < m_count; ++i) {
-        std::uint32_t power = 1 % m_moduli[i].divisor;
-        for (int k = 0; k < m_yk; ++k) {
-            m_powers[static_cast<std::size_t>(k) * m_count + i] = power;
-            power = power * 256 % m_moduli[i].divisor;
+        std::uint64_t power = 1;
+        for (int c = 0; c < m_words; ++c) {
+            m_wordPowers[static_cast<std::size_t>(i) * m_words + c] =
+                static_cast<std::uint32_t>(power);
+            power = (power << 32) % m_moduli[i].divisor;
         }
     }
 
-    // P and the cofactors P/an[i], with room for the sums of up to m_base of them.
     Limbs product{};
     product[0] = 1;
     for (int i = 0; i < m_base; ++i)
-        multiply(product, m_moduli[i].divisor, maxLimbs);
+        multiply(product, m_moduli[i].divisor);
     Limbs bound = product;
-    multiply(bound, static_cast<std::uint32_t>(m_base), maxLimbs);
+    multiply(bound, static_cast<std::uint32_t>(m_base));
     m_limbs = maxLimbs;
     while (m_limbs > 1 && bound[m_limbs - 1] == 0)
         --m_limbs;
-    for (int l = 0; l < maxLimbs; ++l)
-        m_product[l] = product[l];
+    m_small = m_limbs <= 2 && bound[1] < (1u << 24);
+    m_product = product;
+    m_smallProduct = product[0] | std::uint64_t(product[1]) << 32;
+    double p = 0;
+    for (int l = maxLimbs - 1; l >= 0; --l)
+        p = p * 4294967296.0 + product[l];
+    m_productReciprocal = 1.0 / p;
 
     m_cofactors.assign(static_cast<std::size_t>(m_limbs) * m_base, 0);
+    m_smallTerms.assign(m_small ? static_cast<std::size_t>(m_base) * 256 : 0, 0);
     m_scaled.assign(static_cast<std::size_t>(m_base) * 256, 0);
     for (int i = 0; i < m_base; ++i) {
         const std::uint32_t m = m_moduli[i].divisor;
         Limbs cofactor = product;
-        divide(cofactor, m, m_limbs);
+        divide(cofactor, m);
         for (int l = 0; l < m_limbs; ++l)
             m_cofactors[static_cast<std::size_t>(l) * m_base + i] = cofactor[l];
-        const int inv = inverse(static_cast<int>(remainderOf(cofactor, m, m_limbs)), int(m));
-        for (std::uint32_t r = 0; r < m; ++r)
-            m_scaled[static_cast<std::size_t>(i) * 256 + r] =
-                static_cast<std::uint8_t>(r * inv % m);
-        for (int c = 0; c < 3; ++c)
-            m_cofactorResidues[c][i] = remainderOf(cofactor, m_moduli[m_base + c].divisor, m_limbs);
+        Limbs copy = cofactor;
+        const int inv = inverse(static_cast<int>(divide(copy, m)), int(m));
+        for (std::uint32_t r = 0; r < m; ++r) {
+            const auto t = r * inv % m;
+            m_scaled[static_cast<std::size_t>(i) * 256 + r] = static_cast<std::uint8_t>(t);
+            if (m_small)
+                m_smallTerms[static_cast<std::size_t>(i) * 256 + r] =
+                    t * (cofactor[0] | std::uint64_t(cofactor[1]) << 32);
+        }
     }
-    for (int c = 0; c < 3; ++c)
-        m_productResidues[c] = remainderOf(product, m_moduli[m_base + c].divisor, m_limbs);
-}
-
-void ResidueSystem::encode(const quint8 *bytes, int *residues) const
-{
-    std::array<std::uint32_t, maxModuli> sum{};
-    for (int k = 0; k < m_yk; ++k) {
-        const std::uint32_t b = bytes[k];
-        const std::uint32_t *row = &m_powers[static_cast<std::size_t>(k) * m_count];
-        for (int i = 0; i < m_count; ++i)
-            sum[i] += b * row[i];
+    for (int c = 0; c < 3; ++c) {
+        std::uint64_t power = 1;
+        for (int l = 0; l < maxLimbs; ++l) {
+            m_limbPowers[c][l] = static_cast<std::uint32_t>(power);
+            power = (power << 32) % m_moduli[m_base + c].divisor;
+        }
     }
-    for (int i = 0; i < m_count; ++i)
-        residues[i + 2] = static_cast<int>(m_moduli[i].remainder(sum[i]));
-}
-
-// yn mod an[i+2], truncating as the classic routine does (negative for a
-// negative yn that the modulus does not divide).
-int ResidueSystem::remainder(int value, int i) const
-{
-    if (value >= 0 && static_cast<std::uint32_t>(value) < SmallDivisor::limit)
-        return static_cast<int>(m_moduli[i].remainder(static_cast<std::uint32_t>(value)));
-    return value % static_cast<int>(m_moduli[i].divisor);
 }
 
 bool ResidueSystem::decode(const int *yn, quint8 *bytes)
 {
-    std::array<int, maxModuli> residue;
+    // bn[i] = yn[i] mod an[i], truncating; one below zero takes the classic path.
+    std::array<std::uint32_t, maxModuli> residue;
     for (int i = 0; i < m_count; ++i) {
-        residue[i] = remainder(yn[i + 2], i);
-        if (residue[i] < 0)
-            return decodeByGarner(yn, bytes);
+        const int value = yn[i + 2];
+        if (value < 0) {
+            if (value % static_cast<int>(m_moduli[i].divisor) != 0)
+                return decodeByGarner(yn, bytes);
+            residue[i] = 0;
+        } else {
+            residue[i] = m_moduli[i].remainder(std::uint64_t(value));
+        }
     }
+    if (!m_small)
+        return decodeLarge(residue.data(), bytes);
 
-    // X = sum t_i * P/an[i] - q*P with t_i = bn[i] / (P/an[i]) mod an[i],
-    // q = floor(sum t_i / an[i]).
+    // The number is sum t_i * P/an[i] - q*P with t_i = bn[i] / (P/an[i]) mod an[i]
+    // and q = floor(sum t_i / an[i]); here all of it fits 64 bits, and a table
+    // holds t_i * P/an[i] for every residue.
+    std::uint64_t sum = 0;
+    for (int i = 0; i < m_base; ++i)
+        sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + residue[i]];
+    // The floating quotient may be one off either way.
+    auto x = static_cast<std::int64_t>(
+        sum - static_cast<std::uint64_t>(double(sum) * m_productReciprocal) * m_smallProduct);
+    const auto p = static_cast<std::int64_t>(m_smallProduct);
+    if (x < 0)
+        x += p;
+    else if (x >= p)
+        x -= p;
+    for (int c = 0; c < 3; ++c)
+        if (m_moduli[m_base + c].remainder(std::uint64_t(x)) != residue[m_base + c])
+            return false;
+    for (int k = 0; k < m_yk; ++k)
+        bytes[k] = static_cast<quint8>(std::uint64_t(x) >> (8 * k));
+    return true;
+}
+
+bool ResidueSystem::decodeLarge(const std::uint32_t *residue, quint8 *bytes) const
+{
     std::array<std::uint32_t, maxModuli> t;
     double quotient = 0;
     for (int i = 0; i < m_base; ++i) {
@@ -142,16 +153,16 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     Limbs x{};
     std::uint64_t carry = 0;
     for (int l = 0; l < m_limbs; ++l) {
-        const std::uint32_t *row = &m_cofactors[static_cast<std::size_t>(l) * m_base];
+        const std::uint32_t *cofactor = &m_cofactors[static_cast<std::size_t>(l) * m_base];
         std::uint64_t sum = carry;
         for (int i = 0; i < m_base; ++i)
-            sum += std::uint64_t(t[i]) * row[i];
+            sum += std::uint64_t(t[i]) * cofactor[i];
         x[l] = static_cast<std::uint32_t>(sum);
         carry = sum >> 32;
     }
 
-    // The floating estimate of q may be off by one either way; settle it exactly.
-    auto q = static_cast<std::int64_t>(quotient);
+    // The floating quotient may be one off either way; settle it exactly.
+    const auto q = static_cast<std::int64_t>(quotient);
     std::int64_t borrow = 0;
     for (int l = 0; l < m_limbs; ++l) {
         const std::int64_t v = std::int64_t(x[l]) - q * m_product[l] + borrow;
@@ -168,7 +179,6 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     };
     if (borrow < 0) {
         addProduct(1);
-        --q;
     } else {
         bool atLeastProduct = true;
         for (int l = m_limbs - 1; l >= 0; --l)
@@ -176,19 +186,15 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
                 atLeastProduct = x[l] > m_product[l];
                 break;
             }
-        if (atLeastProduct) {
+        if (atLeastProduct)
             addProduct(-1);
-            ++q;
-        }
     }
 
     for (int c = 0; c < 3; ++c) {
-        const SmallDivisor &modulus = m_moduli[m_base + c];
-        std::uint32_t sum =
-            modulus.divisor * 512 - static_cast<std::uint32_t>(q) * m_productResidues[c];
-        for (int i = 0; i < m_base; ++i)
-            sum += t[i] * m_cofactorResidues[c][i];
-        if (modulus.remainder(sum) != static_cast<std::uint32_t>(residue[m_base + c]))
+        std::uint64_t sum = 0;
+        for (int l = 0; l < m_limbs; ++l)
+            sum += std::uint64_t(x[l]) * m_limbPowers[c][l];
+        if (m_moduli[m_base + c].remainder(sum) != residue[m_base + c])
             return false;
     }
     for (int k = 0; k < m_yk; ++k)

@@ -185,10 +185,11 @@ private slots:
 
             // The block conversion of the modes.
             quantum::ResidueSystem system(*s);
-            std::array<quint8, 32> block{};
-            std::copy(s->fn.begin() + 1, s->fn.begin() + 1 + s->yk, block.begin());
+            std::array<std::uint32_t, 8> words{};
+            for (int k = 0; k < s->yk; ++k)
+                words[k / 4] |= std::uint32_t(s->fn[k + 1]) << (8 * (k % 4));
             std::array<int, 64> residues{};
-            system.encode(block.data(), residues.data());
+            system.encode(words.data(), residues.data());
             if (round % 2 == 0) // no digits above the block's
                 QCOMPARE(std::vector<int>(residues.begin() + 2, residues.begin() + xy + 1),
                          digits(r->en, 2, xy));

@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -41,18 +42,22 @@ double secondsOf(const std::function<void()> &work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processor seconds of the work: the machine is shared, and time spent waiting
-// for the processor is not the cipher's.
-double processorSecondsOf(const std::function<void()> &work)
+// Processor seconds of the work, the best of `runs`: the machine is shared,
+// and time spent waiting for the processor is not the cipher's.
+double processorSecondsOf(const std::function<void()> &work, int runs = 3)
 {
     auto now = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     };
-    const double start = now();
-    work();
-    return now() - start;
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        const double start = now();
+        work();
+        best = std::min(best, now() - start);
+    }
+    return best;
 }
 
 double megabytes(qint64 codeUnits)
@@ -166,8 +171,10 @@ void libraryFigures()
                     continue;
                 auto s = keyedState(password);
                 QStringList cipher;
-                const double enc =
-                    processorSecondsOf([&] { cipher = encipher(*s, mode, plain, noise); });
+                const double enc = processorSecondsOf([&] {
+                    s->test %= 1965;
+                    cipher = encipher(*s, mode, plain, noise);
+                });
                 s->zam = 71;
                 quantum::kural(*s, password);
                 QStringList back;
@@ -176,14 +183,16 @@ void libraryFigures()
                     std::printf("  (round trip failed)\n");
 
                 // The classic routines on a sample of the same ciphertext.
-                const QStringList sample = cipher.mid(0, 60);
+                const QStringList sample = cipher.mid(0, 200);
                 auto r = keyedState(password);
                 reference::keySchedule(*r, password);
-                const double ref = processorSecondsOf([&] {
-                    for (const QString &line : sample)
-                        reference::decipher(*r, mode, line);
-                });
-                const double sampleMb = megabytes(codeUnits(plain.mid(0, 60)));
+                const double ref = processorSecondsOf(
+                    [&] {
+                        for (const QString &line : sample)
+                            reference::decipher(*r, mode, line);
+                    },
+                    2);
+                const double sampleMb = megabytes(codeUnits(plain.mid(0, 200)));
                 const double fast = megabytes(codeUnits(plain)) / dec;
                 const double classic = sampleMb / ref;
                 std::printf("%-9s %-9d %-10s %10.1f %10.1f %10.2f %12.3f %8.0fx\n", name,

@@ -36,13 +36,17 @@ public:
         }
     }
 
-    // One byte per code unit, its low byte (Photon).
-    void loadLowBytes(const QString &line)
+    // One byte per code unit (Photon); false when a code unit is above U+00FF.
+    bool loadLowBytes(const QString &line)
     {
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
         prepare(line.size());
-        for (qsizetype i = 0; i < line.size(); ++i)
+        char16_t high = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
             m_bytes[i] = static_cast<std::uint8_t>(units[i]);
+            high |= units[i];
+        }
+        return high <= 0xFF;
     }
 
     // The masked words of block b; returns the sum of its masked bytes.

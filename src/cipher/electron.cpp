@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace quantum {
@@ -15,6 +16,15 @@ namespace {
 
 constexpr qsizetype longestLine = 299999;
 constexpr std::uint32_t digitLimit = 4096; // two base-64 digits
+
+// Two characters as they lie in memory one after the other.
+std::uint32_t pairOf(char16_t first, char16_t second)
+{
+    const char16_t pair[2] = {first, second};
+    std::uint32_t packed;
+    std::memcpy(&packed, pair, 4);
+    return packed;
+}
 
 // rasgele's arithmetic with the values of one command at hand, so that the
 // block loop can have it inline.
@@ -46,12 +56,17 @@ public:
             for (std::uint32_t ek = 0; ek < 31; ++ek)
                 m_bounded[choices][ek] =
                     static_cast<std::uint8_t>(ek < choices ? ek : ek % choices);
+        for (int j = 2; j <= m_x; ++j)
+            m_bounds |= 30 * m_modulus[j] + 172 + m_shift[j] >= digitLimit;
     }
 
-    // Hands the low and the high base-64 digit of each residue en(j),
-    // j = 2..x, raised by the noise when Noise, to put(n, low, high) with
-    // n = 2(j-1).
-    template <bool Noise, typename Residue, typename Put>
+    // Whether the bound on v can come into play: only with moduli above 120.
+    bool bounds() const { return m_bounds; }
+
+    // Hands the value v of each residue en(j), j = 2..x, raised by the noise
+    // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
+    // two base-64 digits. Bounds must be bounds() when Noise.
+    template <bool Noise, bool Bounds, typename Residue, typename Put>
     void draw(Residue en, std::uint64_t t, const Moment &now, std::uint64_t &gpsran, Put put) const
     {
         // r = tk mod 213 and ek are built from parts already reduced, so that
@@ -65,10 +80,11 @@ public:
             late = static_cast<std::uint32_t>(
                 (xint * 123 + static_cast<std::uint64_t>(now.days) + t + t) % 31);
         }
+        std::uint32_t sum = 0;
         for (int j = 2; j <= m_x; ++j) {
             const std::uint32_t n = 2 * (j - 1);
             const auto a = static_cast<std::uint32_t>(en(j));
-            gpsran += a;
+            sum += a;
             std::uint32_t v = a + m_shift[j];
             if constexpr (Noise) {
                 const std::uint32_t b = m_modulus[j];
@@ -79,13 +95,15 @@ public:
                 std::uint32_t r = tk + parts.secrasTimesA;
                 if (r >= 213)
                     r -= 213;
+                std::uint32_t ek = m_mod31[r * m_weight[j] + parts.rest + late];
                 // Keep v below 4096 so that its high digit stays a Base64 digit.
-                const std::uint32_t ek =
-                    m_bounded[parts.choices][m_mod31[r * m_weight[j] + parts.rest + late]];
+                if constexpr (Bounds)
+                    ek = m_bounded[parts.choices][ek];
                 v += b * ek;
             }
-            put(n, v % 64, v / 64);
+            put(n, v);
         }
+        gpsran += sum;
     }
 
 private:
@@ -102,18 +120,21 @@ private:
     std::vector<Parts> m_tables;              // [j][a]
     std::array<std::uint8_t, 212 * 30 + 30 + 30 + 1> m_mod31{};
     std::array<std::array<std::uint8_t, 31>, 32> m_bounded{}; // [choices][ek]: ek mod choices
+    bool m_bounds = false;
 };
 
-template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringList &lines)
+template <bool Noise, bool Bounds>
+QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringList &lines)
 {
     const int xy = s.xy, yk = s.yk;
     const ResidueSystem residues(s);
-    const DigitDraw draw(s, xy);
     NoiseClock clock(s.clock);
     BlockSource source(s.mask.data(), yk);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
-    std::array<char16_t, 64> digitChar;
-    std::copy(s.gorsel.begin(), s.gorsel.begin() + 64, digitChar.begin());
+    // Both characters of every v below 4096 at once.
+    std::vector<std::uint32_t> digitPair(digitLimit);
+    for (std::uint32_t v = 0; v < digitLimit; ++v)
+        digitPair[v] = pairOf(s.gorsel[v % 64], s.gorsel[v / 64]);
     auto test = static_cast<std::uint64_t>(s.test);
     auto gpsran = static_cast<std::uint64_t>(s.gpsran);
 
@@ -130,12 +151,13 @@ template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringLi
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
             test += static_cast<std::uint64_t>(source.block(b, words.data()));
-            draw.draw<Noise>([&](int j) { return residues.residue(j, words.data()); },
-                             static_cast<std::uint64_t>(xy + 1) + test, clock.now(), gpsran,
-                             [&](std::uint32_t, std::uint32_t low, std::uint32_t high) {
-                                 *o++ = digitChar[low];
-                                 *o++ = digitChar[high];
-                             });
+            draw.template draw<Noise, Bounds>(
+                [&](int j) { return residues.residue(j, words.data()); },
+                static_cast<std::uint64_t>(xy + 1) + test, clock.now(), gpsran,
+                [&](std::uint32_t, std::uint32_t v) {
+                    std::memcpy(o, &digitPair[v], 4);
+                    o += 2;
+                });
         }
         s.karsayc += out.size();
         result[i] = out;
@@ -151,15 +173,15 @@ void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
 {
     const DigitDraw draw(s, x);
     auto gpsran = static_cast<std::uint64_t>(s.gpsran);
-    auto put = [&](std::uint32_t n, std::uint32_t low, std::uint32_t high) {
-        s.enk[n] = static_cast<int>(low);
-        s.enk[n + 1] = static_cast<int>(high);
+    auto put = [&](std::uint32_t n, std::uint32_t v) {
+        s.enk[n] = static_cast<int>(v % 64);
+        s.enk[n + 1] = static_cast<int>(v / 64);
     };
     auto en = [&](int j) { return s.en[j]; };
     if (quantum)
-        draw.draw<true>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
+        draw.draw<true, true>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
     else
-        draw.draw<false>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
+        draw.draw<false, false>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
     s.gpsran = static_cast<qint64>(gpsran);
 }
 
@@ -167,7 +189,11 @@ QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
 {
     s.karsayg = 0;
     s.karsayc = 0;
-    return quantum ? encipherLines<true>(s, lines) : encipherLines<false>(s, lines);
+    const DigitDraw draw(s, s.xy);
+    if (!quantum)
+        return encipherLines<false, false>(s, draw, lines);
+    return draw.bounds() ? encipherLines<true, true>(s, draw, lines)
+                         : encipherLines<true, false>(s, draw, lines);
 }
 
 QStringList bozala(WorkingState &s, const QStringList &lines)

@@ -176,6 +176,61 @@ QString encipher(WorkingState &s, Mode mode, const QString &line)
     return out;
 }
 
+QString encipherWithNoise(WorkingState &s, Mode mode, const QString &line,
+                          const quantum::Moment &now)
+{
+    const bool photon = mode == Mode::Photon;
+    const int h = int(line.size());
+    const int yk = s.yk;
+    std::vector<int> bytes;
+    for (QChar c : line) {
+        if (!photon)
+            bytes.push_back(c.unicode() / 256);
+        bytes.push_back(c.unicode() % 256);
+    }
+    bytes.resize(bytes.size() + (h % yk == 0 ? 0 : (photon ? 1 : 2) * (yk - h % yk)), 0);
+    const int blocks = int(photon ? h : 2 * h) / yk + (h % yk != 0 ? 1 : 0);
+    const qint64 days = now.days;
+    QString out;
+    for (int b = 0; b < blocks; ++b) {
+        residuesOf(s, bytes, std::size_t(b) * yk, s.xy);
+        for (int k = 1; k <= yk; ++k)
+            s.test += s.fn[k] + (photon ? 1 : 0);
+        const qint64 t = s.xy + 1 + s.test;
+        for (int j = 2; j <= s.xy; ++j) {
+            const qint64 a = s.en[j], b = s.an[j];
+            if (photon) {
+                const qint64 xint = qint64(now.dayFraction * 10000000);
+                const qint64 tk = (xint + 7 + 3 * a + 1453 + s.test + days) % 71;
+                const qint64 eda = xint % 11 + a + tk;
+                qint64 ek = (b * j + 3 * j + a + b + a * b + eda + tk) % 5;
+                qint64 c = (256 - a) / b;
+                if (c == 0)
+                    c = 1;
+                if (ek >= c)
+                    ek = a % 256 % c;
+                const qint64 v = a + b * ek;
+                for (qint64 d : {v / 16, v % 16})
+                    out += QChar(d < 10 ? char16_t('0' + d) : char16_t('A' + d - 10));
+            } else {
+                const qint64 n = 2 * (j - 1), shift = s.mask[j - 2] % 256, secras = s.secras[j];
+                s.gpsran += a;
+                const qint64 xint = qint64(now.dayFraction * 1000000);
+                const qint64 r = (t * s.zam + 7 + secras * a + s.gpsran) % 213;
+                const qint64 eda = xint * 123 + days + t;
+                qint64 ek = (b * r + secras * r + a + b + n + a * b + eda + t) % 31;
+                const qint64 choices = (4095 - a - shift) / b + 1;
+                if (ek >= choices)
+                    ek %= choices;
+                const qint64 v = a + b * ek + shift;
+                out += QChar(s.gorsel[v % 64]);
+                out += QChar(s.gorsel[v / 64]);
+            }
+        }
+    }
+    return out;
+}
+
 QString decipher(WorkingState &s, Mode mode, const QString &line)
 {
     const int h = int(line.size());
@@ -217,10 +272,7 @@ QString decipher(WorkingState &s, Mode mode, const QString &line)
         const char16_t u = c.unicode();
         if (mode == Mode::Photon)
             return u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
-        for (int d = 0; d < 64; ++d)
-            if (s.gorsel[d] == u)
-                return d;
-        return -1;
+        return u < 128 && s.gorme[u] < 64 ? int(s.gorme[u]) : -1;
     };
     for (QChar c : line) {
         // ':' to '@' are digits 26..32 to a Photon reader: not foreign, never valid.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/local_clock.h"
+
 #include <QString>
 
 namespace quantum {
@@ -22,6 +24,13 @@ void keySchedule(quantum::WorkingState &s, const QString &password);
 
 // The ciphertext of one line, or the line itself when the mode refuses it.
 QString encipher(quantum::WorkingState &s, Mode mode, const QString &line);
+
+// Electron or Photon ciphertext of one line with the "Quantum" noise drawn
+// as written, in 64-bit arithmetic and with the Electron noise bounded, from
+// the state's test, gpsran, zam and secras and the clock reading `now`; test
+// and gpsran move on as the line is enciphered.
+QString encipherWithNoise(quantum::WorkingState &s, Mode mode, const QString &line,
+                          const quantum::Moment &now);
 
 // The plaintext of one line as the text area stores it, or the line itself
 // when it is not a good ciphertext of this mode and key.

@@ -114,6 +114,54 @@ private slots:
         QCOMPARE(reference::encipher(*r, mode, line), cipher);
         QCOMPARE(reference::decipher(*r, mode, cipher), line);
     }
+
+    // The noise is no contract, but it is drawn as written: the same clock,
+    // weights and running sums give the same digits as a literal reading.
+    void noiseIsDrawnAsWritten_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<qint64>("start");
+        QTest::newRow("Electron") << Mode::Electron << qint64(71);
+        QTest::newRow("Electron, sums past 32 bits") << Mode::Electron << qint64(5000000000);
+        QTest::newRow("Photon") << Mode::Photon << qint64(71);
+        QTest::newRow("Photon, sums past 32 bits") << Mode::Photon << qint64(5000000000);
+    }
+    void noiseIsDrawnAsWritten()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(qint64, start);
+        std::mt19937 random(fixture::seed());
+        for (int round = 0; round < 30; ++round) {
+            const quantum::Moment now{45000 + round * 37, round / 30.0};
+            auto s = fixture::startedState();
+            s->clock = [now] { return now; };
+            s->zam = 71;
+            const QString password =
+                fixture::textFrom(random, 3 + round % 15, "abcdefghijklmnopqrstuvwxyz!?");
+            quantum::kural(*s, password);
+            s->test = start + round;
+            s->gpsran = start * 3 + round;
+            auto r = fixture::startedState();
+            reference::keySchedule(*r, password);
+            r->secras = s->secras;
+            r->zam = s->zam;
+            r->test = s->test;
+            r->gpsran = s->gpsran;
+
+            QStringList lines;
+            for (int i = 0; i < 5; ++i)
+                lines << (mode == Mode::Photon
+                              ? fixture::textFrom(random, 1 + int(random() % 60),
+                                                  "0123456789abc\u00E9\u00FF")
+                              : fixture::mixedText(random, 1 + int(random() % 60)));
+            const QStringList noisy = mode == Mode::Photon ? quantum::kuralf(*s, lines, true)
+                                                           : quantum::kurala(*s, lines, true);
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(noisy.at(i), reference::encipherWithNoise(*r, mode, lines.at(i), now));
+            QCOMPARE(s->test, r->test);
+            QCOMPARE(s->gpsran, r->gpsran);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKnownAnswers)

@@ -125,8 +125,10 @@ QStringList bozalf(WorkingState &s, const QStringList &lines)
     s.karsayc = 0;
     const int xy = s.xy, yk = s.yk;
     const int blockLength = 2 * (xy - 1);
-    // Digit values of '0'..'F'; ':'..'@' read as 26..32 and fail the check.
-    std::array<int, 0x47> digit{};
+    // Digit values of '0'..'F'; ':'..'@' read as 26..32 and fail the check;
+    // -1 marks every other character, which makes the line foreign.
+    std::array<int, 0x47> digit;
+    digit.fill(-1);
     for (int c = 0x30; c <= 0x46; ++c)
         digit[c] = c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52;
     ResidueSystem residues(s);
@@ -138,19 +140,23 @@ QStringList bozalf(WorkingState &s, const QStringList &lines)
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
         s.karsayg += h;
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
-        if (h == 0 || h % blockLength != 0 ||
-            std::any_of(units, units + h, [](char16_t c) { return c < 0x30 || c > 0x46; }))
+        if (h == 0 || h % blockLength != 0)
             continue;
+        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
 
         const qsizetype blocks = h / blockLength;
         QString out(blocks * yk, Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         bool failed = false;
         for (qsizetype b = 0; b < blocks; ++b) {
-            for (int k = 2; k <= xy; ++k, units += 2)
-                yn[k] = 16 * digit[units[0]] + digit[units[1]];
-            if (!residues.decode(yn.data(), bytes.data())) {
+            int foreign = 0;
+            for (int k = 2; k <= xy; ++k, units += 2) {
+                const int high = units[0] <= 0x46 ? digit[units[0]] : -1;
+                const int low = units[1] <= 0x46 ? digit[units[1]] : -1;
+                foreign |= high | low;
+                yn[k] = 16 * high + low;
+            }
+            if (foreign < 0 || !residues.decode(yn.data(), bytes.data())) {
                 failed = true;
                 break;
             }

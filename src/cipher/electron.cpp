@@ -3,6 +3,7 @@
 #include "cipher/block_bytes.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
+#include "cipher/unit_writer.h"
 #include "cipher/working_state.h"
 
 #include <algorithm>
@@ -225,10 +226,9 @@ QStringList bozala(WorkingState &s, const QStringList &lines)
 
         const qsizetype blocks = h / blockLength;
         QString out(blocks * yk / 2, Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
         bool failed = false;
-        int pending = -1; // a high byte waiting for its low byte
-        for (qsizetype b = 0; b < blocks && !failed; ++b) {
+        for (qsizetype b = 0; b < blocks; ++b) {
             int foreign = 0;
             for (int k = 2; k <= xy; ++k, units += 2) {
                 const int low = units[0] < 128 ? digit[units[0]] : -1;
@@ -241,21 +241,12 @@ QStringList bozala(WorkingState &s, const QStringList &lines)
                 failed = true;
                 break;
             }
-            for (int k = 0; k < yk; ++k) {
-                const int byte = (bytes[k] ^ s.mask[k]) & 0xFF;
-                if (pending < 0) {
-                    pending = byte;
-                } else {
-                    // Zero is the padding; the text area never holds U+0000.
-                    if (const int unit = pending * 256 + byte; unit != 0)
-                        *o++ = static_cast<char16_t>(unit);
-                    pending = -1;
-                }
-            }
+            for (int k = 0; k < yk; ++k)
+                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
         }
         if (failed)
             continue;
-        out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
+        out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
         result[i] = out;
     }

@@ -14,9 +14,9 @@ std::optional<CipherMode> format(const WorkingState &s, const QStringList &lines
     for (char16_t c = 48; c < 71; ++c)
         hexDigit[c] = (c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52) < 16;
 
-    qint64 g = 0; // code units above 255
-    qint64 n = 0; // all code units
-    qint64 d = 0; // upper-case hexadecimal digits
+    qint64 g = 0;           // code units above 255
+    qint64 n = 0;           // all code units
+    qint64 d = 0;           // upper-case hexadecimal digits
     bool digitLine = false; // a non-empty line of code units 48..70 only
     for (const QString &line : lines) {
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());

@@ -3,6 +3,7 @@
 #include "cipher/block_bytes.h"
 #include "cipher/residue_system.h"
 #include "cipher/small_divisor.h"
+#include "cipher/unit_writer.h"
 #include "cipher/working_state.h"
 
 #include <algorithm>
@@ -87,10 +88,9 @@ QStringList bozalu(WorkingState &s, const QStringList &lines)
 
         const qsizetype blocks = 2 * h / xy;
         QString out(blocks * yk / 2, Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
         bool rejected = false;
-        int pending = -1; // a high byte waiting for its low byte
-        for (qsizetype b = 0; b < blocks && !rejected; ++b) {
+        for (qsizetype b = 0; b < blocks; ++b) {
             int filler = 0;
             for (int x = 2; x <= xy; x += 2) {
                 const int w = int(*units++) - 256 - (s.mask[x - 2] & 0xFF);
@@ -110,21 +110,12 @@ QStringList bozalu(WorkingState &s, const QStringList &lines)
                 rejected || filler >= smallestLow || !residues.decode(yn.data(), bytes.data());
             if (rejected)
                 break;
-            for (int k = 0; k < yk; ++k) {
-                const int byte = (bytes[k] ^ s.mask[k]) & 0xFF;
-                if (pending < 0) {
-                    pending = byte;
-                } else {
-                    // Zero is the padding; the text area never holds U+0000.
-                    if (const int unit = pending * 256 + byte; unit != 0)
-                        *o++ = static_cast<char16_t>(unit);
-                    pending = -1;
-                }
-            }
+            for (int k = 0; k < yk; ++k)
+                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
         }
         if (rejected)
             continue;
-        out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
+        out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
         result[i] = out;
     }

@@ -4,6 +4,7 @@
 #include "cipher/digit_groups.h"
 #include "cipher/electron.h"
 #include "cipher/key_schedule.h"
+#include "cipher/noise_clock.h"
 #include "cipher/photon.h"
 #include "cipher/proton.h"
 
@@ -233,6 +234,39 @@ private slots:
                 QCOMPARE(reference::decipher(*r, Mode::Electron, cipher.at(i)), plain.at(i));
         }
         QVERIFY(largeModuli > 0);
+    }
+
+    void rasgeleDrawsTheDigitsKuralaWrites()
+    {
+        // A line of one block: the digit pairs rasgele draws for its residues
+        // are the characters kurala writes.
+        for (bool quantum : {false, true}) {
+            auto s = fixture::startedState();
+            s->zam = 71;
+            quantum::kural(*s, "seventeen letters");
+            s->test = 3000000000;
+            auto copy = std::make_unique<WorkingState>(*s);
+            const QString line = "Hello, ";
+            const QStringList cipher = quantum::kurala(*copy, {line}, quantum);
+
+            qint64 sum = 0;
+            for (int k = 1; k <= s->yk; ++k) {
+                const int byte = k <= 2 * line.size()
+                                     ? (k % 2 ? line.at((k - 1) / 2).unicode() >> 8
+                                              : line.at((k - 1) / 2).unicode() & 0xFF)
+                                     : 0;
+                s->fn[k] = (s->mask[k - 1] ^ byte) % 256;
+                sum += s->fn[k];
+            }
+            quantum::cevs(*s, 256, s->xy);
+            quantum::NoiseClock clock(s->clock);
+            quantum::rasgele(*s, s->xy, s->xy + 1 + s->test + sum, quantum, clock);
+            QString drawn;
+            for (int n = 2; n < 2 * s->xy; ++n)
+                drawn += QChar(s->gorsel[s->enk[n]]);
+            QCOMPARE(cipher, QStringList{drawn});
+            QCOMPARE(s->gpsran, copy->gpsran);
+        }
     }
 
     void everyCodeUnitButNulComesBack_data() { addModes(); }

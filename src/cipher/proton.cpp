@@ -83,8 +83,6 @@ QStringList bozalu(WorkingState &s, const QStringList &lines)
         if (h == 0 || (2 * h) % xy != 0)
             continue;
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
-        if (std::any_of(units, units + h, [](char16_t c) { return c < 256; }))
-            continue;
 
         const qsizetype blocks = 2 * h / xy;
         QString out(blocks * yk / 2, Qt::Uninitialized);
@@ -93,7 +91,9 @@ QStringList bozalu(WorkingState &s, const QStringList &lines)
         for (qsizetype b = 0; b < blocks; ++b) {
             int filler = 0;
             for (int x = 2; x <= xy; x += 2) {
-                const int w = int(*units++) - 256 - (s.mask[x - 2] & 0xFF);
+                const int unit = *units++;
+                rejected |= unit < 256; // no Proton text holds one
+                const int w = unit - 256 - (s.mask[x - 2] & 0xFF);
                 int r;
                 if (w >= 0) {
                     r = static_cast<int>(byRt.remainder(static_cast<std::uint32_t>(w)));

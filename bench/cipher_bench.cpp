@@ -44,7 +44,7 @@ double secondsOf(const std::function<void()> &work)
 
 // Processor seconds of the work, the best of `runs`: the machine is shared,
 // and time spent waiting for the processor is not the cipher's.
-double processorSecondsOf(const std::function<void()> &work, int runs = 3)
+double processorSecondsOf(const std::function<void()> &work, int runs = 5)
 {
     auto now = [] {
         timespec t{};
@@ -191,7 +191,7 @@ void libraryFigures()
                         for (const QString &line : sample)
                             reference::decipher(*r, mode, line);
                     },
-                    2);
+                    3);
                 const double sampleMb = megabytes(codeUnits(plain.mid(0, 200)));
                 const double fast = megabytes(codeUnits(plain)) / dec;
                 const double classic = sampleMb / ref;

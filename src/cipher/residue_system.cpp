@@ -107,25 +107,27 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
 {
     // bn[i] = yn[i] mod an[i], truncating; one below zero takes the classic path.
     std::array<std::uint32_t, maxModuli> residue;
-    for (int i = 0; i < m_count; ++i) {
-        const int value = yn[i + 2];
-        if (value < 0) {
-            if (value % static_cast<int>(m_moduli[i].divisor) != 0)
+    if (!m_small) {
+        for (int i = 0; i < m_count; ++i)
+            if (!reduce(yn[i + 2], i, residue[i]))
                 return decodeByGarner(yn, bytes);
-            residue[i] = 0;
-        } else {
-            residue[i] = m_moduli[i].remainder(std::uint64_t(value));
-        }
-    }
-    if (!m_small)
         return decodeLarge(residue.data(), bytes);
+    }
 
     // The number is sum t_i * P/an[i] - q*P with t_i = bn[i] / (P/an[i]) mod an[i]
     // and q = floor(sum t_i / an[i]); here all of it fits 64 bits, and a table
     // holds t_i * P/an[i] for every residue.
+    std::array<std::uint32_t, 3> check;
+    for (int c = 0; c < 3; ++c)
+        if (!reduce(yn[m_base + c + 2], m_base + c, check[c]))
+            return decodeByGarner(yn, bytes);
     std::uint64_t sum = 0;
-    for (int i = 0; i < m_base; ++i)
-        sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + residue[i]];
+    for (int i = 0; i < m_base; ++i) {
+        std::uint32_t r;
+        if (!reduce(yn[i + 2], i, r))
+            return decodeByGarner(yn, bytes);
+        sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + r];
+    }
     // The floating quotient may be one off either way.
     auto x = static_cast<std::int64_t>(
         sum - static_cast<std::uint64_t>(double(sum) * m_productReciprocal) * m_smallProduct);
@@ -135,7 +137,7 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     else if (x >= p)
         x -= p;
     for (int c = 0; c < 3; ++c)
-        if (m_moduli[m_base + c].remainder(std::uint64_t(x)) != residue[m_base + c])
+        if (m_moduli[m_base + c].remainder(std::uint64_t(x)) != check[c])
             return false;
     for (int k = 0; k < m_yk; ++k)
         bytes[k] = static_cast<quint8>(std::uint64_t(x) >> (8 * k));

@@ -52,6 +52,16 @@ private:
     static constexpr int maxWords = 8;
     using Limbs = std::array<std::uint32_t, maxLimbs>;
 
+    // residue := value mod an[i+2], truncating; false when that is below zero.
+    bool reduce(int value, int i, std::uint32_t &residue) const
+    {
+        if (value >= 0) {
+            residue = m_moduli[i].remainder(std::uint64_t(value));
+            return true;
+        }
+        residue = 0;
+        return value % static_cast<int>(m_moduli[i].divisor) == 0;
+    }
     bool decodeLarge(const std::uint32_t *residue, quint8 *bytes) const;
     bool decodeByGarner(const int *yn, quint8 *bytes);
 

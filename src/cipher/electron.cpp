@@ -27,6 +27,57 @@ std::uint32_t pairOf(char16_t first, char16_t second)
     return packed;
 }
 
+// The running value t = xy + 1 + test of the blocks and gpsran, which only
+// grow, with their remainders kept up to date so that the noise needs no
+// 64-bit division.
+struct RunningSums {
+    RunningSums(std::uint64_t t, std::uint64_t gpsran)
+        : t(t), gpsran(gpsran), t213(static_cast<std::uint32_t>(t % 213)),
+          t31(static_cast<std::uint32_t>(t % 31)),
+          gpsran213(static_cast<std::uint32_t>(gpsran % 213))
+    {
+    }
+    void addToT(std::uint32_t x)
+    {
+        t += x;
+        t213 = (t213 + x) % 213;
+        t31 = (t31 + x) % 31;
+    }
+    void addToGpsran(std::uint32_t x)
+    {
+        gpsran += x;
+        gpsran213 = (gpsran213 + x) % 213;
+    }
+
+    std::uint64_t t;
+    std::uint64_t gpsran;
+    std::uint32_t t213, t31, gpsran213;
+};
+
+// (xint*123 + date) mod 31, the clock's share of the Electron noise, worked
+// out again only when the clock reading changes.
+class ClockShare {
+public:
+    std::uint32_t of(const Moment &now)
+    {
+        if (now.days != m_days || now.dayFraction != m_dayFraction || !m_known) {
+            m_days = now.days;
+            m_dayFraction = now.dayFraction;
+            m_known = true;
+            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 1000000);
+            m_share = static_cast<std::uint32_t>(
+                (xint * 123 + static_cast<std::uint64_t>(now.days)) % 31);
+        }
+        return m_share;
+    }
+
+private:
+    qint64 m_days = 0;
+    double m_dayFraction = 0;
+    bool m_known = false;
+    std::uint32_t m_share = 0;
+};
+
 // rasgele's arithmetic with the values of one command at hand, so that the
 // block loop can have it inline.
 class DigitDraw {
@@ -66,25 +117,31 @@ public:
 
     // Hands the value v of each residue en(j), j = 2..x, raised by the noise
     // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
-    // two base-64 digits. Bounds must be bounds() when Noise.
+    // two base-64 digits. Bounds must be bounds() when Noise; clockShare is
+    // ClockShare's value for the clock reading.
     template <bool Noise, bool Bounds, typename Residue, typename Put>
-    void draw(Residue en, std::uint64_t t, const Moment &now, std::uint64_t &gpsran, Put put) const
+    void draw(Residue en, RunningSums &sums, std::uint32_t clockShare, Put put) const
     {
         // r = tk mod 213 and ek are built from parts already reduced, so that
         // nothing overflows however large test and gpsran grow:
         // r = (t*zam + 7 + gpsran + secras*a) mod 213,
-        // ek = (r*(b + secras) + a*(b + 1) + b + n + eda + t) mod 31.
+        // ek = (r*(b + secras) + a*(b + 1) + b + n + eda + t) mod 31
+        // with eda + t = xint*123 + date + 2t.
         std::uint32_t tk = 0, late = 0;
         if constexpr (Noise) {
-            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 1000000);
-            tk = static_cast<std::uint32_t>((t % 213 * m_zam + 7 + gpsran % 213) % 213);
-            late = static_cast<std::uint32_t>(
-                (xint * 123 + static_cast<std::uint64_t>(now.days) + t + t) % 31);
+            tk = (sums.t213 * m_zam + 7 + sums.gpsran213) % 213;
+            late = (clockShare + 2 * sums.t31) % 31;
         }
         std::uint32_t sum = 0;
+        // With noise the residues come first: the processor overlaps their
+        // divisions better when the table lookups follow in a second loop.
+        std::array<std::uint32_t, 64> residue;
+        if constexpr (Noise)
+            for (int j = 2; j <= m_x; ++j)
+                residue[j] = static_cast<std::uint32_t>(en(j));
         for (int j = 2; j <= m_x; ++j) {
             const std::uint32_t n = 2 * (j - 1);
-            const auto a = static_cast<std::uint32_t>(en(j));
+            const auto a = Noise ? residue[j] : static_cast<std::uint32_t>(en(j));
             sum += a;
             std::uint32_t v = a + m_shift[j];
             if constexpr (Noise) {
@@ -104,7 +161,7 @@ public:
             }
             put(n, v);
         }
-        gpsran += sum;
+        sums.addToGpsran(sum);
     }
 
 private:
@@ -136,8 +193,9 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
     std::vector<std::uint32_t> digitPair(digitLimit);
     for (std::uint32_t v = 0; v < digitLimit; ++v)
         digitPair[v] = pairOf(s.gorsel[v % 64], s.gorsel[v / 64]);
-    auto test = static_cast<std::uint64_t>(s.test);
-    auto gpsran = static_cast<std::uint64_t>(s.gpsran);
+    RunningSums sums(static_cast<std::uint64_t>(xy + 1) + static_cast<std::uint64_t>(s.test),
+                     static_cast<std::uint64_t>(s.gpsran));
+    ClockShare clockShare;
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -151,10 +209,10 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
         QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
-            test += static_cast<std::uint64_t>(source.block(b, words.data()));
+            sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
+            const std::uint32_t share = Noise ? clockShare.of(clock.now()) : 0;
             draw.template draw<Noise, Bounds>(
-                [&](int j) { return residues.residue(j, words.data()); },
-                static_cast<std::uint64_t>(xy + 1) + test, clock.now(), gpsran,
+                [&](int j) { return residues.residue(j, words.data()); }, sums, share,
                 [&](std::uint32_t, std::uint32_t v) {
                     std::memcpy(o, &digitPair[v], 4);
                     o += 2;
@@ -163,8 +221,8 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
         s.karsayc += out.size();
         result[i] = out;
     }
-    s.test = static_cast<qint64>(test);
-    s.gpsran = static_cast<qint64>(gpsran);
+    s.test = static_cast<qint64>(sums.t) - (xy + 1);
+    s.gpsran = static_cast<qint64>(sums.gpsran);
     return result;
 }
 
@@ -173,17 +231,18 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
 void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
 {
     const DigitDraw draw(s, x);
-    auto gpsran = static_cast<std::uint64_t>(s.gpsran);
+    RunningSums sums(static_cast<std::uint64_t>(t), static_cast<std::uint64_t>(s.gpsran));
+    const std::uint32_t share = ClockShare().of(clock.now());
     auto put = [&](std::uint32_t n, std::uint32_t v) {
         s.enk[n] = static_cast<int>(v % 64);
         s.enk[n + 1] = static_cast<int>(v / 64);
     };
     auto en = [&](int j) { return s.en[j]; };
     if (quantum)
-        draw.draw<true, true>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
+        draw.draw<true, true>(en, sums, share, put);
     else
-        draw.draw<false, false>(en, static_cast<std::uint64_t>(t), clock.now(), gpsran, put);
-    s.gpsran = static_cast<qint64>(gpsran);
+        draw.draw<false, false>(en, sums, share, put);
+    s.gpsran = static_cast<qint64>(sums.gpsran);
 }
 
 QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)

@@ -4,6 +4,7 @@
 #include "app/memo.h"
 #include "app/shapes.h"
 #include "cipher/alphabets.h"
+#include "cipher/key_schedule.h"
 #include "cipher/key_stream_start.h"
 #include "languages/start_texts.h"
 
@@ -116,7 +117,7 @@ void TForm2::FormCreate()
     anaekran();
     m_state.uzerineyaz = 0;
 
-    // The prime table of the key schedule is built here, before the alphabets.
+    quantum::asal(m_state);
     quantum::bak(m_state);
     quantum::foton(m_state);
 }

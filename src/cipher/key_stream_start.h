@@ -2,7 +2,7 @@
 
 namespace quantum {
 
-// The start value of the key stream's mask chain; the Electron noise stream starts from it too.
+// Start of the key stream's mask chain and of gpsran: every stored ciphertext depends on it.
 inline constexpr int keyStreamStart = 71;
 
 } // namespace quantum

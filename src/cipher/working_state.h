@@ -1,9 +1,13 @@
 #pragma once
 
+#include "cipher/local_clock.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace quantum {
@@ -54,6 +58,11 @@ struct WorkingState {
     std::vector<int> fot; // 65537 entries
 
     static constexpr int hizkSide = 257;
+
+    // What the noise reads from outside; tests replace both.
+    std::function<Moment()> clock = localNow;
+    std::function<int(int upper)> random; // uniform 0..upper; empty: the generator below
+    std::mt19937 generator;               // re-seeded from the clock by xoryap
 };
 
 } // namespace quantum

@@ -1,0 +1,258 @@
+// Prints the cipher's speed: each mode and direction in the library, the
+// classic digit routines for comparison, the Encrypt and Dencrypt commands on
+// the window for a 10 MB text, and the memory the program holds.
+#include "reference_cipher.h"
+
+#include "app/edit_box.h"
+#include "app/memo.h"
+#include "app/tform2.h"
+#include "cipher/alphabets.h"
+#include "cipher/digit_groups.h"
+#include "cipher/electron.h"
+#include "cipher/key_schedule.h"
+#include "cipher/photon.h"
+#include "cipher/proton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Mode = reference::Mode;
+
+// Wall-clock seconds of the work.
+double secondsOf(const std::function<void()> &work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor seconds of the work, the best of `runs`: the machine is shared,
+// and time spent waiting for the processor is not the cipher's.
+double processorSecondsOf(const std::function<void()> &work, int runs = 5)
+{
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        const double start = now();
+        work();
+        best = std::min(best, now() - start);
+    }
+    return best;
+}
+
+double megabytes(qint64 codeUnits)
+{
+    return 2.0 * double(codeUnits) / 1e6;
+}
+
+qint64 codeUnits(const QStringList &lines)
+{
+    qint64 n = 0;
+    for (const QString &l : lines)
+        n += l.size();
+    return n;
+}
+
+// Lines of 40 to 120 code units: everyday text with some Latin-1, Cyrillic and
+// emoji, or for Photon Latin-1 only.
+QStringList sampleText(qint64 units, bool latin1Only, std::uint32_t seed = 7)
+{
+    std::mt19937 random(seed);
+    const QString words =
+        latin1Only
+            ? QStringLiteral(
+                  "the quick brown fox jumps over a lazy dog caf\u00E9 na\u00EFve \u00FF")
+            : QString::fromUtf16(u"the quick brown fox jumps over a lazy dog "
+                                 u"\u041F\u0440\u0438\u0432\u0435\u0442 caf\u00E9 \U0001F600 \t");
+    QStringList lines;
+    qint64 total = 0;
+    while (total < units) {
+        const int length = std::uniform_int_distribution<int>(40, 120)(random);
+        QString line;
+        while (line.size() < length)
+            line += words.at(std::uniform_int_distribution<int>(0, int(words.size()) - 1)(random));
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+        total += line.size();
+        lines << line;
+    }
+    return lines;
+}
+
+std::unique_ptr<quantum::WorkingState> keyedState(const QString &password)
+{
+    auto s = std::make_unique<quantum::WorkingState>();
+    quantum::bak(*s);
+    quantum::foton(*s);
+    s->test = 71;
+    s->gpsran = 71;
+    s->zam = 71;
+    quantum::kural(*s, password);
+    return s;
+}
+
+QStringList encipher(quantum::WorkingState &s, Mode mode, const QStringList &lines, bool noise)
+{
+    switch (mode) {
+    case Mode::Proton:
+        return quantum::kuralu(s, lines);
+    case Mode::Electron:
+        return quantum::kurala(s, lines, noise);
+    default:
+        return quantum::kuralf(s, lines, noise);
+    }
+}
+
+QStringList decipher(quantum::WorkingState &s, Mode mode, const QStringList &lines)
+{
+    quantum::hkon(s, s.xy + 1);
+    switch (mode) {
+    case Mode::Proton:
+        return quantum::bozalu(s, lines);
+    case Mode::Electron:
+        return quantum::bozala(s, lines);
+    default:
+        return quantum::bozalf(s, lines);
+    }
+}
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void libraryFigures()
+{
+    const qint64 units = 2 * 1024 * 1024; // 4 MB of UTF-16 per run
+    std::printf("Library, %.1f MB of plaintext UTF-16 per run, MB/s of plaintext:\n",
+                megabytes(units));
+    std::printf("%-9s %-9s %-10s %10s %10s %10s %12s %9s\n", "mode", "password", "noise",
+                "encipher", "decipher", "reference", "(sample MB)", "speed-up");
+    for (Mode mode : {Mode::Proton, Mode::Electron, Mode::Photon}) {
+        const char *name = mode == Mode::Proton     ? "Proton"
+                           : mode == Mode::Electron ? "Electron"
+                                                    : "Photon";
+        const QStringList plain = sampleText(units, mode == Mode::Photon);
+        for (const QString &password :
+             {QStringLiteral("abc"), QStringLiteral("seventeen letters")}) {
+            for (bool noise : {false, true}) {
+                if (mode == Mode::Proton && noise)
+                    continue;
+                auto s = keyedState(password);
+                QStringList cipher;
+                const double enc = processorSecondsOf([&] {
+                    s->test %= 1965;
+                    cipher = encipher(*s, mode, plain, noise);
+                });
+                s->zam = 71;
+                quantum::kural(*s, password);
+                QStringList back;
+                const double dec = processorSecondsOf([&] { back = decipher(*s, mode, cipher); });
+                if (back != plain)
+                    std::printf("  (round trip failed)\n");
+
+                // The classic routines on a sample of the same ciphertext.
+                const QStringList sample = cipher.mid(0, 200);
+                auto r = keyedState(password);
+                reference::keySchedule(*r, password);
+                const double ref = processorSecondsOf(
+                    [&] {
+                        for (const QString &line : sample)
+                            reference::decipher(*r, mode, line);
+                    },
+                    3);
+                const double sampleMb = megabytes(codeUnits(plain.mid(0, 200)));
+                const double fast = megabytes(codeUnits(plain)) / dec;
+                const double classic = sampleMb / ref;
+                std::printf("%-9s %-9d %-10s %10.1f %10.1f %10.2f %12.3f %8.0fx\n", name,
+                            int(password.size()),
+                            mode == Mode::Proton ? "-"
+                            : noise              ? "Quantum"
+                                                 : "off",
+                            megabytes(codeUnits(plain)) / enc, fast, classic, sampleMb,
+                            fast / classic);
+            }
+        }
+    }
+}
+
+void formFigures()
+{
+    std::printf("\n");
+
+    const qint64 units = 5 * 1024 * 1024; // 10 MB of UTF-16
+    for (const QString &password : {QStringLiteral("abc"), QStringLiteral("seventeen letters")}) {
+        TForm2 form;
+        quantum::asal(form.state());
+        quantum::bak(form.state());
+        quantum::foton(form.state());
+        form.show();
+        const QStringList text = sampleText(units, false);
+        form.Memo1->setLines(text);
+        QApplication::processEvents();
+        form.Edit1->setText(password);
+        form.RadioButton2->setChecked(true);
+        form.CheckBox1->setChecked(true);
+        const double enc = secondsOf([&] {
+            form.SpeedButton1->click();
+            QApplication::processEvents();
+        });
+        const qint64 cipherUnits = codeUnits(form.Memo1->lines());
+        const double dec = secondsOf([&] {
+            form.SpeedButton2->click();
+            QApplication::processEvents();
+        });
+        std::printf("Window, Electron with Quantum, %d-character password, %.1f MB memo "
+                    "(%.1f MB enciphered): Encrypt %.2f s, Dencrypt %.2f s%s\n",
+                    int(password.size()), megabytes(units), megabytes(cipherUnits), enc, dec,
+                    form.Memo1->lines() == text ? "" : " (round trip failed)");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::printf("Program at rest (window shown, no text): %ld kB resident\n\n", [] {
+        TForm2 form;
+        form.show();
+        QApplication::processEvents();
+        return residentKilobytes();
+    }());
+    libraryFigures();
+    formFigures();
+    std::printf("Peak resident memory: %ld kB\n", peakKilobytes());
+    return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace quantum {
+
+// The bytes of one line, cut into blocks of yk bytes masked with the key
+// stream: byte k of a block becomes (mask[k] xor byte) mod 256. Past the
+// line's bytes come zeros, the padding. A block is handed out as 32-bit words,
+// least significant byte first, the block's first byte lowest.
+class BlockSource {
+public:
+    static constexpr int maxWords = 5; // 17 bytes
+
+    BlockSource(const int *mask, int yk) : m_yk(yk), m_words((yk + 3) / 4)
+    {
+        for (int k = 0; k < yk; ++k) {
+            m_mask[k / 4] |= std::uint32_t(mask[k] & 0xFF) << (8 * (k % 4));
+            m_keep[k / 4] |= std::uint32_t(0xFF) << (8 * (k % 4));
+        }
+    }
+
+    // Two bytes per code unit, high byte first (Proton, Electron).
+    void loadUnits(const QString &line)
+    {
+        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
+        prepare(2 * line.size());
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            m_bytes[2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
+            m_bytes[2 * i + 1] = static_cast<std::uint8_t>(units[i]);
+        }
+    }
+
+    // One byte per code unit (Photon); false when a code unit is above U+00FF.
+    bool loadLowBytes(const QString &line)
+    {
+        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
+        prepare(line.size());
+        char16_t high = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            m_bytes[i] = static_cast<std::uint8_t>(units[i]);
+            high |= units[i];
+        }
+        return high <= 0xFF;
+    }
+
+    // The masked words of block b; returns the sum of its masked bytes.
+    int block(qsizetype b, std::uint32_t *words) const
+    {
+        const std::uint8_t *from = m_bytes.data() + b * m_yk;
+        int sum = 0;
+        for (int c = 0; c < m_words; ++c) {
+            std::uint32_t w;
+            std::memcpy(&w, from + 4 * c, 4);
+            w = (fromLittleEndian(w) ^ m_mask[c]) & m_keep[c];
+            words[c] = w;
+            const std::uint32_t pairs = (w & 0x00FF00FF) + ((w >> 8) & 0x00FF00FF);
+            sum += static_cast<int>((pairs & 0xFFFF) + (pairs >> 16));
+        }
+        return sum;
+    }
+
+private:
+    void prepare(qsizetype count)
+    {
+        // Padding up to the last block and room to read whole words past it.
+        const auto needed = static_cast<std::size_t>(count + m_yk + 8);
+        if (m_bytes.size() < needed)
+            m_bytes.resize(needed);
+        std::memset(m_bytes.data() + count, 0, static_cast<std::size_t>(m_yk + 8));
+    }
+
+    static std::uint32_t fromLittleEndian(std::uint32_t w)
+    {
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
+            return __builtin_bswap32(w);
+        return w;
+    }
+
+    int m_yk;
+    int m_words;
+    std::array<std::uint32_t, maxWords> m_mask{};
+    std::array<std::uint32_t, maxWords> m_keep{};
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace quantum

@@ -1,0 +1,315 @@
+#include "cipher/electron.h"
+
+#include "cipher/block_bytes.h"
+#include "cipher/noise_clock.h"
+#include "cipher/residue_system.h"
+#include "cipher/unit_writer.h"
+#include "cipher/working_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace quantum {
+
+namespace {
+
+constexpr qsizetype longestLine = 299999;
+constexpr std::uint32_t digitLimit = 4096; // two base-64 digits
+
+// Two characters as they lie in memory one after the other.
+std::uint32_t pairOf(char16_t first, char16_t second)
+{
+    const char16_t pair[2] = {first, second};
+    std::uint32_t packed;
+    std::memcpy(&packed, pair, 4);
+    return packed;
+}
+
+// The running value t = xy + 1 + test of the blocks and gpsran, which only
+// grow, with their remainders kept up to date so that the noise needs no
+// 64-bit division.
+struct RunningSums {
+    RunningSums(std::uint64_t t, std::uint64_t gpsran)
+        : t(t), gpsran(gpsran), t213(static_cast<std::uint32_t>(t % 213)),
+          t31(static_cast<std::uint32_t>(t % 31)),
+          gpsran213(static_cast<std::uint32_t>(gpsran % 213))
+    {
+    }
+    void addToT(std::uint32_t x)
+    {
+        t += x;
+        t213 = (t213 + x) % 213;
+        t31 = (t31 + x) % 31;
+    }
+    void addToGpsran(std::uint32_t x)
+    {
+        gpsran += x;
+        gpsran213 = (gpsran213 + x) % 213;
+    }
+
+    std::uint64_t t;
+    std::uint64_t gpsran;
+    std::uint32_t t213, t31, gpsran213;
+};
+
+// (xint*123 + date) mod 31, the clock's share of the Electron noise, worked
+// out again only when the clock reading changes.
+class ClockShare {
+public:
+    std::uint32_t of(const Moment &now)
+    {
+        if (now.days != m_days || now.dayFraction != m_dayFraction || !m_known) {
+            m_days = now.days;
+            m_dayFraction = now.dayFraction;
+            m_known = true;
+            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 1000000);
+            m_share = static_cast<std::uint32_t>(
+                (xint * 123 + static_cast<std::uint64_t>(now.days)) % 31);
+        }
+        return m_share;
+    }
+
+private:
+    qint64 m_days = 0;
+    double m_dayFraction = 0;
+    bool m_known = false;
+    std::uint32_t m_share = 0;
+};
+
+// rasgele's arithmetic with the values of one command at hand, so that the
+// block loop can have it inline.
+class DigitDraw {
+public:
+    DigitDraw(const WorkingState &s, int x)
+        : m_x(x), m_zam(static_cast<std::uint32_t>(s.zam)),
+          m_tables(static_cast<std::size_t>(x + 1) * 256)
+    {
+        for (int j = 2; j <= m_x; ++j) {
+            const auto b = static_cast<std::uint32_t>(s.an[j]);
+            const auto secras = static_cast<std::uint32_t>(s.secras[j]);
+            const auto n = static_cast<std::uint32_t>(2 * (j - 1));
+            m_modulus[j] = b;
+            m_shift[j] = static_cast<std::uint32_t>(s.mask[j - 2] & 0xFF);
+            m_weight[j] = (b + secras) % 31;
+            for (std::uint32_t a = 0; a < b; ++a) {
+                // Values of ek that keep v = a + shift + b*ek below 4096.
+                const std::uint32_t choices = (digitLimit - 1 - a - m_shift[j]) / b + 1;
+                m_tables[static_cast<std::size_t>(j) * 256 + a] = {
+                    static_cast<std::uint8_t>(secras * a % 213),
+                    static_cast<std::uint8_t>((a * (b + 1) + b + n) % 31),
+                    static_cast<std::uint8_t>(std::min(choices, 31u))};
+            }
+        }
+        for (std::uint32_t v = 0; v < m_mod31.size(); ++v)
+            m_mod31[v] = static_cast<std::uint8_t>(v % 31);
+        for (std::uint32_t choices = 1; choices <= 31; ++choices)
+            for (std::uint32_t ek = 0; ek < 31; ++ek)
+                m_bounded[choices][ek] =
+                    static_cast<std::uint8_t>(ek < choices ? ek : ek % choices);
+        for (int j = 2; j <= m_x; ++j)
+            m_bounds |= 30 * m_modulus[j] + 172 + m_shift[j] >= digitLimit;
+    }
+
+    // Whether the bound on v can come into play: only with moduli above 120.
+    bool bounds() const { return m_bounds; }
+
+    // Hands the value v of each residue en(j), j = 2..x, raised by the noise
+    // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
+    // two base-64 digits. Bounds must be bounds() when Noise; clockShare is
+    // ClockShare's value for the clock reading.
+    template <bool Noise, bool Bounds, typename Residue, typename Put>
+    void draw(Residue en, RunningSums &sums, std::uint32_t clockShare, Put put) const
+    {
+        // r = tk mod 213 and ek are built from parts already reduced, so that
+        // nothing overflows however large test and gpsran grow:
+        // r = (t*zam + 7 + gpsran + secras*a) mod 213,
+        // ek = (r*(b + secras) + a*(b + 1) + b + n + eda + t) mod 31
+        // with eda + t = xint*123 + date + 2t.
+        std::uint32_t tk = 0, late = 0;
+        if constexpr (Noise) {
+            tk = (sums.t213 * m_zam + 7 + sums.gpsran213) % 213;
+            late = (clockShare + 2 * sums.t31) % 31;
+        }
+        std::uint32_t sum = 0;
+        // With noise the residues come first: the processor overlaps their
+        // divisions better when the table lookups follow in a second loop.
+        std::array<std::uint32_t, 64> residue;
+        if constexpr (Noise)
+            for (int j = 2; j <= m_x; ++j)
+                residue[j] = static_cast<std::uint32_t>(en(j));
+        for (int j = 2; j <= m_x; ++j) {
+            const std::uint32_t n = 2 * (j - 1);
+            const auto a = Noise ? residue[j] : static_cast<std::uint32_t>(en(j));
+            sum += a;
+            std::uint32_t v = a + m_shift[j];
+            if constexpr (Noise) {
+                const std::uint32_t b = m_modulus[j];
+                const Parts &parts = m_tables[static_cast<std::size_t>(j) * 256 + a];
+                tk += a;
+                if (tk >= 213)
+                    tk -= 213;
+                std::uint32_t r = tk + parts.secrasTimesA;
+                if (r >= 213)
+                    r -= 213;
+                std::uint32_t ek = m_mod31[r * m_weight[j] + parts.rest + late];
+                // Keep v below 4096 so that its high digit stays a Base64 digit.
+                if constexpr (Bounds)
+                    ek = m_bounded[parts.choices][ek];
+                v += b * ek;
+            }
+            put(n, v);
+        }
+        sums.addToGpsran(sum);
+    }
+
+private:
+    struct Parts {
+        std::uint8_t secrasTimesA; // secras*a mod 213
+        std::uint8_t rest;         // (a*(b + 1) + b + n) mod 31
+        std::uint8_t choices;      // values of ek that keep v below 4096, at most 31
+    };
+    int m_x;
+    std::uint32_t m_zam;
+    std::array<std::uint32_t, 64> m_modulus{};
+    std::array<std::uint32_t, 64> m_shift{};
+    std::array<std::uint32_t, 64> m_weight{}; // (b + secras) mod 31
+    std::vector<Parts> m_tables;              // [j][a]
+    std::array<std::uint8_t, 212 * 30 + 30 + 30 + 1> m_mod31{};
+    std::array<std::array<std::uint8_t, 31>, 32> m_bounded{}; // [choices][ek]: ek mod choices
+    bool m_bounds = false;
+};
+
+template <bool Noise, bool Bounds>
+QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringList &lines)
+{
+    const int xy = s.xy, yk = s.yk;
+    const ResidueSystem residues(s);
+    NoiseClock clock(s.clock);
+    BlockSource source(s.mask.data(), yk);
+    std::array<std::uint32_t, BlockSource::maxWords> words{};
+    // Both characters of every v below 4096 at once.
+    std::vector<std::uint32_t> digitPair(digitLimit);
+    for (std::uint32_t v = 0; v < digitLimit; ++v)
+        digitPair[v] = pairOf(s.gorsel[v % 64], s.gorsel[v / 64]);
+    RunningSums sums(static_cast<std::uint64_t>(xy + 1) + static_cast<std::uint64_t>(s.test),
+                     static_cast<std::uint64_t>(s.gpsran));
+    ClockShare clockShare;
+
+    QStringList result = lines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype h = line.size();
+        if (h == 0 || h > longestLine)
+            continue;
+        s.karsayg += h;
+        source.loadUnits(line);
+        const qsizetype blocks = 2 * h / yk + (h % yk != 0 ? 1 : 0);
+        QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
+        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        for (qsizetype b = 0; b < blocks; ++b) {
+            sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
+            const std::uint32_t share = Noise ? clockShare.of(clock.now()) : 0;
+            draw.template draw<Noise, Bounds>(
+                [&](int j) { return residues.residue(j, words.data()); }, sums, share,
+                [&](std::uint32_t, std::uint32_t v) {
+                    std::memcpy(o, &digitPair[v], 4);
+                    o += 2;
+                });
+        }
+        s.karsayc += out.size();
+        result[i] = out;
+    }
+    s.test = static_cast<qint64>(sums.t) - (xy + 1);
+    s.gpsran = static_cast<qint64>(sums.gpsran);
+    return result;
+}
+
+} // namespace
+
+void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
+{
+    const DigitDraw draw(s, x);
+    RunningSums sums(static_cast<std::uint64_t>(t), static_cast<std::uint64_t>(s.gpsran));
+    const std::uint32_t share = ClockShare().of(clock.now());
+    auto put = [&](std::uint32_t n, std::uint32_t v) {
+        s.enk[n] = static_cast<int>(v % 64);
+        s.enk[n + 1] = static_cast<int>(v / 64);
+    };
+    auto en = [&](int j) { return s.en[j]; };
+    if (quantum)
+        draw.draw<true, true>(en, sums, share, put);
+    else
+        draw.draw<false, false>(en, sums, share, put);
+    s.gpsran = static_cast<qint64>(sums.gpsran);
+}
+
+QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
+{
+    s.karsayg = 0;
+    s.karsayc = 0;
+    const DigitDraw draw(s, s.xy);
+    if (!quantum)
+        return encipherLines<false, false>(s, draw, lines);
+    return draw.bounds() ? encipherLines<true, true>(s, draw, lines)
+                         : encipherLines<true, false>(s, draw, lines);
+}
+
+QStringList bozala(WorkingState &s, const QStringList &lines)
+{
+    s.karsayg = 0;
+    s.karsayc = 0;
+    const int xy = s.xy, yk = s.yk;
+    const int blockLength = 2 * xy - 2;
+    // Base64 digit values; -1 for every other character, which marks a line as foreign.
+    std::array<int, 128> digit;
+    digit.fill(-1);
+    for (int d = 0; d < 64; ++d)
+        digit[s.gorsel[d]] = d;
+    std::array<int, 64> shift{};
+    for (int k = 2; k <= xy; ++k)
+        shift[k] = s.mask[k - 2] & 0xFF;
+    ResidueSystem residues(s);
+    std::array<int, 64> yn{};
+    std::array<unsigned char, 32> bytes{};
+
+    QStringList result = lines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype h = line.size();
+        if (h == 0 || h % blockLength != 0)
+            continue;
+        s.karsayg += h;
+        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
+
+        const qsizetype blocks = h / blockLength;
+        QString out(blocks * yk / 2, Qt::Uninitialized);
+        UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
+        bool failed = false;
+        for (qsizetype b = 0; b < blocks; ++b) {
+            int foreign = 0;
+            for (int k = 2; k <= xy; ++k, units += 2) {
+                const int low = units[0] < 128 ? digit[units[0]] : -1;
+                const int high = units[1] < 128 ? digit[units[1]] : -1;
+                foreign |= low | high;
+                yn[k] = low + 64 * high - shift[k];
+            }
+            // A character outside the Base64 digits anywhere makes the line foreign.
+            if (foreign < 0 || !residues.decode(yn.data(), bytes.data())) {
+                failed = true;
+                break;
+            }
+            for (int k = 0; k < yk; ++k)
+                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
+        }
+        if (failed)
+            continue;
+        out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
+        s.karsayc += out.size();
+        result[i] = out;
+    }
+    return result;
+}
+
+} // namespace quantum

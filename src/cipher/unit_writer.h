@@ -1,0 +1,30 @@
+#pragma once
+
+namespace quantum {
+
+// Joins deciphered bytes two by two into code units, high byte first, an odd
+// last byte left over. Zero, the padding, is dropped: the text area never
+// holds U+0000.
+class UnitWriter {
+public:
+    explicit UnitWriter(char16_t *out) : m_out(out) {}
+
+    void add(int byte)
+    {
+        if (m_high < 0) {
+            m_high = byte;
+            return;
+        }
+        if (const int unit = m_high * 256 + byte; unit != 0)
+            *m_out++ = static_cast<char16_t>(unit);
+        m_high = -1;
+    }
+
+    char16_t *end() const { return m_out; }
+
+private:
+    char16_t *m_out;
+    int m_high = -1; // a high byte waiting for its low byte
+};
+
+} // namespace quantum

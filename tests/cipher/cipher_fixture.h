@@ -1,0 +1,93 @@
+#pragma once
+
+#include "cipher/alphabets.h"
+#include "cipher/working_state.h"
+
+#include <QString>
+#include <QTest>
+#include <QtGlobal>
+
+#include <memory>
+#include <random>
+
+// What the cipher suites share: a working state as start-up leaves it, a
+// replayable random seed and random text.
+namespace fixture {
+
+inline std::unique_ptr<quantum::WorkingState> startedState()
+{
+    auto s = std::make_unique<quantum::WorkingState>();
+    quantum::bak(*s);
+    quantum::foton(*s);
+    s->test = 71;
+    s->gpsran = 71;
+    // A fixed clock and random source, so that every run draws the same noise.
+    s->clock = [] { return quantum::Moment{46000, 0.4321}; };
+    return s;
+}
+
+// The seed of the random cases: QUANTUM_TEST_SEED when set, otherwise a new
+// one, printed so that a failure can be replayed.
+inline std::uint32_t seed()
+{
+    static const std::uint32_t value = [] {
+        bool ok = false;
+        const auto fromEnvironment = qEnvironmentVariable("QUANTUM_TEST_SEED").toUInt(&ok);
+        const std::uint32_t chosen = ok ? fromEnvironment : std::random_device{}();
+        qInfo("random cases use QUANTUM_TEST_SEED=%u", chosen);
+        return chosen;
+    }();
+    return value;
+}
+
+// Random text of `length` code units drawn from `alphabet`.
+inline QString textFrom(std::mt19937 &random, int length, const QString &alphabet)
+{
+    QString text;
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    while (text.size() < length)
+        text += alphabet.at(pick(random));
+    return text;
+}
+
+// Random text of about `length` code units (one more when it ends in a pair)
+// that mixes what breaks careless ciphers: controls and tabs, U+00A0, U+FEFF,
+// U+FFFD and the rest of U+FDE8..U+FFFF, line and paragraph separators, any
+// BMP character and surrogate pairs. Never U+0000, which no line holds.
+inline QString mixedText(std::mt19937 &random, int length)
+{
+    static const char16_t specials[] = {u'\t',  0x00A0, 0xFEFF, 0xFFFD, 0xFFFF, 0xFDE8,
+                                        0x2028, 0x2029, u'\r',  u'\n',  0x0001, 0x001F};
+    auto draw = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    QString text;
+    while (text.size() < length) {
+        switch (draw(0, 5)) {
+        case 0:
+            text += QChar(char16_t(draw(0x20, 0x7E)));
+            break;
+        case 1:
+            text += QChar(char16_t(draw(1, 0xFF)));
+            break;
+        case 2:
+            text += QChar(specials[draw(0, std::size(specials) - 1)]);
+            break;
+        case 3:
+            text += QChar(char16_t(draw(0xFDE8, 0xFFFF)));
+            break;
+        case 4: {
+            const int c = draw(0x100, 0xFFFF);
+            text += QChar(char16_t(c >= 0xD800 && c < 0xE000 ? c - 0x800 : c));
+            break;
+        }
+        default: {
+            const char32_t c = char32_t(draw(0x10000, 0x10FFFF));
+            text += QString::fromUcs4(&c, 1);
+        }
+        }
+    }
+    return text;
+}
+
+} // namespace fixture

@@ -2,7 +2,6 @@
 #include "app/list_box.h"
 #include "app/memo.h"
 #include "app/tform2.h"
-#include "cipher/alphabets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,9 +41,6 @@ private slots:
     void init()
     {
         form = std::make_unique<TForm2>();
-        quantum::bak(form->state());
-        quantum::foton(form->state());
-        form->state().test = 71;
         form->show();
     }
     void cleanup() { form.reset(); }
@@ -144,6 +140,7 @@ private slots:
     void dencryptOfAnEmptyTextChecksElectron()
     {
         TForm2 &f = *form;
+        f.Memo1->clearLines();
         f.RadioButton3->setChecked(true);
         f.Edit1->setText("password");
         f.SpeedButton2->click();

@@ -2,7 +2,6 @@
 #include "app/edit_box.h"
 #include "app/memo.h"
 #include "app/tform2.h"
-#include "cipher/alphabets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,10 +28,6 @@ class TestRadixCommands : public QObject {
     void prepare(Mode mode, bool quantum, const QStringList &lines)
     {
         form = std::make_unique<TForm2>();
-        auto &s = form->state();
-        quantum::bak(s);
-        quantum::foton(s);
-        s.tur = 10;
         QRadioButton *buttons[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3};
         buttons[mode]->setChecked(true);
         form->CheckBox1->setChecked(quantum);

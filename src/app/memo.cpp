@@ -53,10 +53,11 @@ private:
 
 Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
-    // A typed edit that empties the area leaves no line, as after Clear; an
-    // undo or redo of the memo's own edit has just restored the right value.
+    // Typed text ends the one empty line, so a typed edit that empties the area
+    // again leaves no line, as after Clear. Undo and redo of the memo's own edits
+    // restore the empty line, and they do so only in an empty area.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_editing && !std::exchange(m_restored, false))
+        if (!m_editing && !document()->isEmpty())
             m_blankLine = false;
     });
 }
@@ -148,10 +149,7 @@ void Memo::edit(QTextCursor cursor, int linesAfter,
     cursor.beginEditBlock();
     change(cursor);
     m_blankLine = document()->isEmpty() && linesAfter == 1;
-    const auto restore = [this](bool blankLine) {
-        m_blankLine = blankLine;
-        m_restored = true;
-    };
+    const auto restore = [this](bool blankLine) { m_blankLine = blankLine; };
     document()->appendUndoItem(new BlankLineStep(restore, before, m_blankLine));
     cursor.endEditBlock();
     m_editing = false;
@@ -204,6 +202,8 @@ void Memo::appendLines(const QStringList &lines)
 
 void Memo::clearLines()
 {
+    if (lineCount() == 0)
+        return; // no undo step that changes nothing
     edit(QTextCursor(document()), 0, [](QTextCursor &cursor) {
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();

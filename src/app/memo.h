@@ -59,5 +59,4 @@ private:
     // An empty document holds no line, or one empty line when that was stored.
     bool m_blankLine = false;
     bool m_editing = false;
-    bool m_restored = false; // undo or redo has just set m_blankLine
 };

@@ -242,6 +242,7 @@ private slots:
         startWith(manyScripts);
         run(Clear);
         QCOMPARE(form().Memo1->lineCount(), 0);
+        run(Clear); // clears nothing, so it leaves no step to undo
         undo();
         QCOMPARE(text(), manyScripts);
         redo(ctrlShiftZ);

@@ -78,7 +78,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start within 10 s"
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 echo "display $DISPLAY"
 
 # --- The program, unscaled, so that one pixel of the layout is one pixel on the screen.
@@ -97,9 +98,8 @@ done
 
 timeout 10 xdotool windowsize --sync "$window" "$width" "$height" ||
     fail "the window could not be resized to ${width}x${height}"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] ||
-    fail "the window is ${WIDTH}x${HEIGHT}, not ${width}x${height}"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+[ "$geometry" = "${width}x${height}" ] || fail "the window is $geometry, not ${width}x${height}"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
 sleep 0.5 # the layout follows the resize
 
@@ -107,29 +107,35 @@ sleep 0.5 # the layout follows the resize
 # columns in the ratio 1 : 1.618 : 1 (widths oran1, oran2, oran1), the editing buttons
 # a third of the width each (oran3), the text area below. Each point is inside the
 # part of the control that shows.
-eval "$(awk -v W="$width" -v H="$height" 'BEGIN {
+declare -A at_x at_y
+while read -r control x y; do
+    at_x[$control]=$x
+    at_y[$control]=$y
+done < <(awk -v W="$width" -v H="$height" 'BEGIN {
     ax = W / 3.618; bx = ax * 1.618; cx = W / 3
     oran1 = int(ax - 5); oran2 = int(bx - 10); oran3 = int(cx - 5)
-    middle = oran1 + 10                   # Rectangle2, the middle column, at Y 3
-    right = oran1 + 15 + oran2            # Rectangle3, the right column, at Y 3
+    middle = oran1 + 10                   # the middle column, at Y 3
+    right = oran1 + 15 + oran2            # the right column, at Y 3
     # Encrypt and Dencrypt reach 7 above their rounded frames, which show their lower 18.
-    printf "encrypt_x=%d encrypt_y=%d\n", middle + 3 + 5 + (oran2 - 20) / 2, 3 + 3 + 9
-    printf "dencrypt_x=%d dencrypt_y=%d\n", middle + 5 + 5 + (oran2 - 20) / 2, 3 + 80 + 9
-    printf "password_x=%d password_y=%d\n", middle + 5 + 15 + (oran2 - 37) / 2, 3 + 41 + 3 + 15
-    printf "open_x=%d open_y=%d\n", right + 5 + (oran1 - 10) / 2, 3 + 5 + 17
+    printf "Encrypt %d %d\n", middle + 3 + 5 + (oran2 - 20) / 2, 3 + 3 + 9
+    printf "Password %d %d\n", middle + 5 + 15 + (oran2 - 37) / 2, 3 + 41 + 3 + 15
+    printf "Dencrypt %d %d\n", middle + 5 + 5 + (oran2 - 20) / 2, 3 + 80 + 9
+    printf "Open %d %d\n", right + 5 + (oran1 - 10) / 2, 3 + 5 + 17
     # Save, made later, covers the lowest 3 pixels of the file name box.
-    printf "file_x=%d file_y=%d\n", right + 5 + (oran1 - 10) / 2, 3 + 45 + 16
-    printf "save_x=%d save_y=%d\n", right + 5 + (oran1 - 10) / 2, 3 + 77 + 17
-    printf "copy_x=%d clear_x=%d paste_x=%d buttons_y=%d\n",
-        5 + oran3 / 2, oran3 + 10 + oran3 / 2, 2 * oran3 + 15 + oran3 / 2, 157 + 15
-    printf "text_x=%d text_y=%d\n", 70 + (W - 75) / 2, 190 + (H - 200) / 2
-}')"
+    printf "FileName %d %d\n", right + 5 + (oran1 - 10) / 2, 3 + 45 + 16
+    printf "Save %d %d\n", right + 5 + (oran1 - 10) / 2, 3 + 77 + 17
+    printf "Copy %d %d\n", 5 + oran3 / 2, 157 + 15
+    printf "Clear %d %d\n", oran3 + 10 + oran3 / 2, 157 + 15
+    printf "Paste %d %d\n", 2 * oran3 + 15 + oran3 / 2, 157 + 15
+    printf "Text %d %d\n", 70 + (W - 75) / 2, 190 + (H - 200) / 2
+}')
+[ "${#at_x[@]}" = 10 ] || fail "the controls' places were not computed"
 
 click()
 {
-    local name=$1 x=$2 y=$3
-    timeout 10 xdotool mousemove --window "$window" --sync "$x" "$y" click 1 ||
-        fail "could not click $name at $x,$y"
+    local control=$1
+    timeout 10 xdotool mousemove --window "$window" --sync "${at_x[$control]}" "${at_y[$control]}" \
+        click 1 || fail "could not click $control at ${at_x[$control]},${at_y[$control]}"
     sleep 0.3
 }
 
@@ -184,47 +190,47 @@ truncate -s -1 "$work/plain" # no line break after the last line, as Copy gives 
 plain_lines=$(line_count "$work/plain")
 
 step "typing the password"
-click "the password box" "$password_x" "$password_y"
+click Password
 timeout 20 xdotool type --delay 30 "$password" || fail "could not type"
 sleep 0.3
 
 step "pasting the text into the emptied text area and encrypting it"
 offer_clipboard "$work/plain"
-click Clear "$clear_x" "$buttons_y"
-click Paste "$paste_x" "$buttons_y"
-click Encrypt "$encrypt_x" "$encrypt_y"
-click Copy "$copy_x" "$buttons_y"
+click Clear
+click Paste
+click Encrypt
+click Copy
 wait_for_clipboard "$work/plain" "Encrypt left the text as it was (or Copy copied nothing)" differ
 cp "$work/clipboard" "$work/cipher"
 [ "$(line_count "$work/cipher")" = "$plain_lines" ] ||
     fail "the ciphertext has $(line_count "$work/cipher") lines, the text $plain_lines"
 
 step "pasting the ciphertext and decrypting it"
-click Clear "$clear_x" "$buttons_y"
-click Paste "$paste_x" "$buttons_y"
-click Dencrypt "$dencrypt_x" "$dencrypt_y"
+click Clear
+click Paste
+click Dencrypt
 sleep 3.2 # Dencrypt locks the password box for 3 s
-click Copy "$copy_x" "$buttons_y"
+click Copy
 wait_for_clipboard "$work/cipher" "Copy after Dencrypt copied nothing new" differ
 cmp -s "$work/plain" "$work/clipboard" ||
     { show_difference "$work/plain" "$work/clipboard"; fail "Dencrypt did not restore the text"; }
 
 step "undoing and redoing Dencrypt in the text area"
-click "the text area" "$text_x" "$text_y"
+click Text
 keys ctrl+z
-click Copy "$copy_x" "$buttons_y"
+click Copy
 wait_for_clipboard "$work/cipher" "Ctrl+Z did not bring the ciphertext back" equal
-click "the text area" "$text_x" "$text_y"
+click Text
 keys ctrl+shift+z
-click Copy "$copy_x" "$buttons_y"
+click Copy
 wait_for_clipboard "$work/plain" "Ctrl+Shift+Z did not decrypt again" equal
 
 step "saving the text as $file_name"
-click "the file name box" "$file_x" "$file_y"
+click FileName
 keys ctrl+a
 timeout 20 xdotool type --delay 30 "$file_name" || fail "could not type"
 sleep 0.3
-click Save "$save_x" "$save_y"
+click Save
 for _ in $(seq 25); do
     [ -f "$saved_file" ] && break
     sleep 0.2
@@ -238,11 +244,11 @@ cmp -s "$work/plain-crlf" "$work/saved" ||
     { show_difference "$work/plain-crlf" "$work/saved"; fail "the saved file holds another text"; }
 
 step "opening $file_name into the emptied text area"
-click Clear "$clear_x" "$buttons_y"
-click Open "$open_x" "$open_y"
+click Clear
+click Open
 printf 'stale' >"$work/stale"
 offer_clipboard "$work/stale"
-click Copy "$copy_x" "$buttons_y"
+click Copy
 wait_for_clipboard "$work/stale" "Copy after Open copied nothing" differ
 cmp -s "$work/plain" "$work/clipboard" ||
     { show_difference "$work/plain" "$work/clipboard"; fail "Open did not bring the text back"; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the screenshots need,
 # and only those that are missing. The desktop files are checked with
-# desktop-file-utils and appstream; librsvg2-bin renders the icons.
+# desktop-file-utils and appstream; librsvg2-bin renders the icons; the
+# real-window test drives the program with xdotool and reads the clipboard with xclip.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick xdotool xclip
   desktop-file-utils appstream librsvg2-bin
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi

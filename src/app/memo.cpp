@@ -1,10 +1,13 @@
 #include "app/memo.h"
 
+#include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace {
 
@@ -27,13 +30,34 @@ bool needsEscape(QChar c)
     return u == u'\n' || u == u'\r' || u == u'\u2029' || u == u'\uFDD0' || u == u'\uFDD1';
 }
 
+// The last step of each of the memo's own edits. Undo and redo set again whether
+// an empty memo holds one empty line, which the document does not record; and
+// as the edit ends in a step of its own, typing next to the edit's text is not
+// merged into it.
+class BlankLineStep : public QAbstractUndoItem {
+public:
+    BlankLineStep(std::function<void(bool)> restore, bool before, bool after)
+        : m_restore(std::move(restore)), m_before(before), m_after(after)
+    {
+    }
+    void undo() override { m_restore(m_before); }
+    void redo() override { m_restore(m_after); }
+
+private:
+    std::function<void(bool)> m_restore;
+    bool m_before;
+    bool m_after;
+};
+
 } // namespace
 
 Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
-    // A typed edit that empties the area leaves no line, as after Clear.
+    // Typed text ends the one empty line, so a typed edit that empties the area
+    // again leaves no line, as after Clear. Undo and redo of the memo's own edits
+    // restore the empty line, and they do so only in an empty area.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_editing)
+        if (!m_editing && !document()->isEmpty())
             m_blankLine = false;
     });
 }
@@ -117,13 +141,18 @@ QString Memo::line(int index) const
     return fromDocument(document()->findBlockByNumber(index).text());
 }
 
-void Memo::edit(int linesAfter, const std::function<void(QTextCursor &)> &change)
+void Memo::edit(QTextCursor cursor, int linesAfter,
+                const std::function<void(QTextCursor &)> &change)
 {
+    const bool before = m_blankLine;
     m_editing = true;
-    QTextCursor cursor(document());
+    cursor.beginEditBlock();
     change(cursor);
-    m_editing = false;
     m_blankLine = document()->isEmpty() && linesAfter == 1;
+    const auto restore = [this](bool blankLine) { m_blankLine = blankLine; };
+    document()->appendUndoItem(new BlankLineStep(restore, before, m_blankLine));
+    cursor.endEditBlock();
+    m_editing = false;
 }
 
 void Memo::setLines(const QStringList &lines)
@@ -138,7 +167,7 @@ void Memo::setLines(const QStringList &lines)
             joined += QChar(u'\n');
         joined += toDocument(lines.at(i));
     }
-    edit(int(lines.size()), [&](QTextCursor &cursor) {
+    edit(QTextCursor(document()), int(lines.size()), [&](QTextCursor &cursor) {
         cursor.select(QTextCursor::Document);
         cursor.insertText(joined);
     });
@@ -146,7 +175,7 @@ void Memo::setLines(const QStringList &lines)
 
 void Memo::setLine(int index, const QString &text)
 {
-    edit(lineCount(), [&](QTextCursor &cursor) {
+    edit(QTextCursor(document()), lineCount(), [&](QTextCursor &cursor) {
         cursor.setPosition(document()->findBlockByNumber(index).position());
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.insertText(toDocument(text));
@@ -165,7 +194,7 @@ void Memo::appendLines(const QStringList &lines)
     }
     if (before == 0)
         joined.remove(0, 1);
-    edit(before + int(lines.size()), [&](QTextCursor &cursor) {
+    edit(QTextCursor(document()), before + int(lines.size()), [&](QTextCursor &cursor) {
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(joined);
     });
@@ -173,7 +202,9 @@ void Memo::appendLines(const QStringList &lines)
 
 void Memo::clearLines()
 {
-    edit(0, [](QTextCursor &cursor) {
+    if (lineCount() == 0)
+        return; // no undo step that changes nothing
+    edit(QTextCursor(document()), 0, [](QTextCursor &cursor) {
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
     });
@@ -188,9 +219,13 @@ void Memo::insertText(const QString &text)
     QStringList parts = lines.split(u'\n');
     for (QString &part : parts)
         part = toDocument(part);
-    QTextCursor cursor = textCursor();
-    cursor.insertText(parts.join(u'\n'));
-    setTextCursor(cursor);
+    QTextCursor caret = textCursor();
+    // Pasted text is at least one line, however empty.
+    edit(caret, 1, [&](QTextCursor &cursor) {
+        cursor.insertText(parts.join(u'\n'));
+        caret = cursor;
+    });
+    setTextCursor(caret);
 }
 
 QString Memo::text() const

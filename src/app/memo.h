@@ -30,6 +30,7 @@ public:
 
     // Inserts text at the caret in place of the selection, as a paste does: CR LF, CR and LF
     // break lines, every other character is kept as it is (U+0000 dropped, as in any line).
+    // One undo step.
     void insertText(const QString &text);
 
     // The lines joined by line feeds, as Copy puts them on the clipboard.
@@ -50,7 +51,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    void edit(int linesAfter, const std::function<void(QTextCursor &)> &change);
+    // One undo step, whatever the change does.
+    void edit(QTextCursor cursor, int linesAfter, const std::function<void(QTextCursor &)> &change);
     static QString toDocument(const QString &line);
     static QString fromDocument(const QString &blockText);
 

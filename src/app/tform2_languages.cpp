@@ -14,6 +14,29 @@
 
 #include <functional>
 
+namespace {
+
+// What a screen reader says for a palette item: "space" for the space, which
+// would be silent, and otherwise the character with its code point, as a
+// reader may have no name for a letter of another script (or an unassigned one).
+QString spokenName(const QString &character)
+{
+    if (character == u" ")
+        return QStringLiteral("space");
+    QString code = QString::number(character.at(0).unicode(), 16).toUpper();
+    return character + QStringLiteral(" U+") + code.rightJustified(4, u'0');
+}
+
+void addPaletteItems(ListBox *palette, const QStringList &characters)
+{
+    for (const QString &character : characters) {
+        auto *item = new QListWidgetItem(character, palette);
+        item->setData(Qt::AccessibleTextRole, spokenName(character));
+    }
+}
+
+} // namespace
+
 void TForm2::dili(const QString &dil)
 {
     m_state.dilisim = dil;
@@ -26,14 +49,14 @@ void TForm2::dili(const QString &dil)
         klavye(row->keyboard);
         break;
     case quantum::PaletteFill::AppendHiragana:
-        ListBox3->addItems(quantum::hiraganaFill());
+        addPaletteItems(ListBox3, quantum::hiraganaFill());
         break;
     case quantum::PaletteFill::AppendTelugu:
-        ListBox3->addItems(quantum::teluguFill());
+        addPaletteItems(ListBox3, quantum::teluguFill());
         break;
     case quantum::PaletteFill::ReplaceArabic:
         ListBox3->clear();
-        ListBox3->addItems(quantum::arabicFill());
+        addPaletteItems(ListBox3, quantum::arabicFill());
         break;
     case quantum::PaletteFill::Unchanged:
         break;
@@ -60,7 +83,7 @@ void TForm2::klavye(int x)
     if (items.isEmpty())
         return;
     ListBox3->clear();
-    ListBox3->addItems(items);
+    addPaletteItems(ListBox3, items);
 }
 
 void TForm2::Edit1Enter()

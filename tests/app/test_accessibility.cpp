@@ -36,6 +36,8 @@ private slots:
     void tabReachesFileListWhenShown();
     void colourStripsWorkFromKeyboard();
     void listsWorkFromKeyboard();
+    void paletteItemsSayTheirCharacter_data();
+    void paletteItemsSayTheirCharacter();
 
 private:
     // Every control of the window: the form's own children and those inside
@@ -285,6 +287,44 @@ void TestAccessibility::listsWorkFromKeyboard()
     QCOMPARE(clicks.at(1).at(0).value<QListWidgetItem *>()->text(), QStringLiteral("ü"));
     QCOMPARE(form->ListBox3->selectedItems().size(), 1);
     QCOMPARE(form->ListBox3->selectedItems().first()->text(), QStringLiteral("ü"));
+}
+
+void TestAccessibility::paletteItemsSayTheirCharacter_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<char16_t>("character");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("the space") << "en" << 0 << u' ' << "space";
+    QTest::newRow("a digit") << "en" << 1 << u'0' << "0 U+0030";
+    QTest::newRow("a capital") << "en" << 18 << u'A' << "A U+0041";
+    QTest::newRow("a sign") << "en" << 44 << u'[' << "[ U+005B";
+    QTest::newRow("the last of the base range") << "en" << 75 << u'z' << "z U+007A";
+    QTest::newRow("Turkish dotless i") << "tu" << 78 << u'\u0131' << "\u0131 U+0131";
+    QTest::newRow("Cyrillic") << "ru" << 12 << u'\u0410' << "\u0410 U+0410";
+    QTest::newRow("German capital sharp s") << "de" << 82 << u'\u1E9E' << "\u1E9E U+1E9E";
+    QTest::newRow("the space of the Arabic set") << "ar" << 0 << u' ' << "space";
+    QTest::newRow("Arabic presentation form") << "ar" << 11 << u'\uFE8E' << "\uFE8E U+FE8E";
+    QTest::newRow("appended hiragana") << "jp" << 76 + 10 << u'\u304B' << "\u304B U+304B";
+    QTest::newRow("appended Telugu, unassigned")
+        << "hi" << 76 + 10 + 8 << u'\u0C0D' << "\u0C0D U+0C0D";
+}
+
+void TestAccessibility::paletteItemsSayTheirCharacter()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+    QFETCH(char16_t, character);
+    QFETCH(QString, spoken);
+    form->dili(language);
+    QCOMPARE(form->ListBox3->item(row)->text(), QString(QChar(character)));
+
+    QAccessibleInterface *palette = QAccessible::queryAccessibleInterface(form->ListBox3);
+    QCOMPARE(palette->childCount(), form->ListBox3->count());
+    QAccessibleInterface *item = palette->child(row);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::ListItem);
+    QCOMPARE(item->text(QAccessible::Name), spoken);
 }
 
 QTEST_MAIN(TestAccessibility)

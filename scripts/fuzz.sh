@@ -8,8 +8,8 @@
 # time (default 600 s; every target of fuzz/CMakeLists.txt when none is named),
 # one after the other at low priority. New inputs land in
 # build-fuzz/runs/<target>/; afterwards a minimizing merge copies into
-# fuzz/corpus/<target>/ only those that reach code the corpus does not, and
-# every crash, leak, time-out or out-of-memory input goes to
+# fuzz/corpus/<target>/ the fewest of them that reach what the corpus does not,
+# and every crash, leak, time-out or out-of-memory input goes to
 # fuzz/regressions/<target>/, where the test command replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +31,8 @@ cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 max_len=4096
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Saving syncs the file to disk; temporary files in memory keep that fast.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 summary=()
 for target in "${targets[@]}"; do
@@ -62,15 +64,16 @@ for target in "${targets[@]}"; do
   fi
 
   before=$(find "$corpus" -type f | wc -l)
-  nice -n 10 "$program" -merge=1 -max_len="$max_len" -timeout=10 "$corpus" "$run/new" \
+  nice -n 10 "$program" -set_cover_merge=1 -max_len="$max_len" -timeout=10 "$corpus" "$run/new" \
       > "$run/merge.log" 2>&1 || echo "   merge failed; see $run/merge.log"
   after=$(find "$corpus" -type f | wc -l)
 
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$run/log" | tail -1)
-  summary+=("$(printf '%-16s executions %-12s %-22s findings %d, corpus %d -> %d files (%s)' \
+  bytes=$(find "$corpus" -type f -exec cat {} + | wc -c)
+  summary+=("$(printf '%-14s executions %-10s %-20s findings %d  corpus %d -> %d files, %d bytes' \
       "$target" "${executions:-?}" "${coverage:-cov: ? ft: ?}" "$findings" "$before" "$after" \
-      "$(du -sh "$corpus" | cut -f1)")")
+      "$bytes")")
 done
 
 echo

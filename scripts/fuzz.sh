@@ -35,6 +35,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 summary=()
+found=0
 for target in "${targets[@]}"; do
   program=build-fuzz/fuzz/fuzz_$target
   run=build-fuzz/runs/$target
@@ -44,10 +45,11 @@ for target in "${targets[@]}"; do
   echo "== $target: fuzzing for $seconds s"
 
   # The first folder receives new inputs; the committed ones are only read.
+  seeds=("$corpus")
+  [ -d "$regressions" ] && seeds+=("$regressions")
   status=0
   nice -n 10 "$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-      -print_final_stats=1 -artifact_prefix="$run/findings/" \
-      "$run/new" "$corpus" $([ -d "$regressions" ] && echo "$regressions") \
+      -print_final_stats=1 -artifact_prefix="$run/findings/" "$run/new" "${seeds[@]}" \
       > "$run/log" 2>&1 || status=$?
 
   findings=0
@@ -62,14 +64,20 @@ for target in "${targets[@]}"; do
     echo "   the fuzzer stopped with status $status; see $run/log"
     findings=1
   fi
+  found=$((found + findings))
 
+  # Merging waits until the target runs clean: a failing routine's coverage
+  # is no guide to what is worth keeping.
   before=$(find "$corpus" -type f | wc -l)
-  nice -n 10 "$program" -set_cover_merge=1 -max_len="$max_len" -timeout=10 "$corpus" "$run/new" \
-      > "$run/merge.log" 2>&1 || echo "   merge failed; see $run/merge.log"
+  if [ "$findings" -eq 0 ]; then
+    nice -n 10 "$program" -set_cover_merge=1 -max_len="$max_len" -timeout=10 \
+        -artifact_prefix="$run/" "$corpus" "$run/new" > "$run/merge.log" 2>&1 ||
+      echo "   merge failed; see $run/merge.log"
+  fi
   after=$(find "$corpus" -type f | wc -l)
 
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/log" | tail -1)
-  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$run/log" | tail -1)
+  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$run/log" | tail -1 || true)
   bytes=$(find "$corpus" -type f -exec cat {} + | wc -c)
   summary+=("$(printf '%-14s executions %-10s %-20s findings %d  corpus %d -> %d files, %d bytes' \
       "$target" "${executions:-?}" "${coverage:-cov: ? ft: ?}" "$findings" "$before" "$after" \
@@ -78,3 +86,4 @@ done
 
 echo
 printf '%s\n' "${summary[@]}"
+[ "$found" -eq 0 ]

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace quantum {
@@ -18,13 +17,10 @@ namespace {
 constexpr qsizetype longestLine = 299999;
 constexpr std::uint32_t digitLimit = 4096; // two base-64 digits
 
-// Two characters as they lie in memory one after the other.
+// Two characters in one word, the first in the low half.
 std::uint32_t pairOf(char16_t first, char16_t second)
 {
-    const char16_t pair[2] = {first, second};
-    std::uint32_t packed;
-    std::memcpy(&packed, pair, 4);
-    return packed;
+    return first | std::uint32_t(second) << 16;
 }
 
 // The running value t = xy + 1 + test of the blocks and gpsran, which only
@@ -79,48 +75,51 @@ private:
 };
 
 // rasgele's arithmetic with the values of one command at hand, so that the
-// block loop can have it inline.
+// block loop can have it inline. Everything that depends on the residue a
+// alone is looked up per (j, a); what depends on the block enters as two small
+// numbers, so that a residue costs two additions and three table reads.
 class DigitDraw {
 public:
     DigitDraw(const WorkingState &s, int x)
         : m_x(x), m_zam(static_cast<std::uint32_t>(s.zam)),
-          m_tables(static_cast<std::size_t>(x + 1) * 256)
+          m_parts(static_cast<std::size_t>(x + 1) * 256),
+          m_weighted(static_cast<std::size_t>(x + 1) * twiceR)
     {
         for (int j = 2; j <= m_x; ++j) {
             const auto b = static_cast<std::uint32_t>(s.an[j]);
             const auto secras = static_cast<std::uint32_t>(s.secras[j]);
             const auto n = static_cast<std::uint32_t>(2 * (j - 1));
+            const auto shift = static_cast<std::uint32_t>(s.mask[j - 2] & 0xFF);
             m_modulus[j] = b;
-            m_shift[j] = static_cast<std::uint32_t>(s.mask[j - 2] & 0xFF);
-            m_weight[j] = (b + secras) % 31;
+            m_shift[j] = shift;
+            for (std::uint32_t r = 0; r < twiceR; ++r)
+                m_weighted[static_cast<std::size_t>(j) * twiceR + r] =
+                    static_cast<std::uint8_t>(r % 213 * ((b + secras) % 31) % 31);
             for (std::uint32_t a = 0; a < b; ++a) {
                 // Values of ek that keep v = a + shift + b*ek below 4096.
-                const std::uint32_t choices = (digitLimit - 1 - a - m_shift[j]) / b + 1;
-                m_tables[static_cast<std::size_t>(j) * 256 + a] = {
-                    static_cast<std::uint8_t>(secras * a % 213),
-                    static_cast<std::uint8_t>((a * (b + 1) + b + n) % 31),
-                    static_cast<std::uint8_t>(std::min(choices, 31u))};
+                const std::uint32_t choices = (digitLimit - 1 - a - shift) / b + 1;
+                m_parts[static_cast<std::size_t>(j) * 256 + a] = {
+                    static_cast<std::uint16_t>(a + shift),
+                    static_cast<std::uint16_t>(secras * a % 213),
+                    static_cast<std::uint16_t>(std::min(choices, 31u) * sumRange +
+                                               (a * (b + 1) + b + n) % 31)};
             }
         }
-        for (std::uint32_t v = 0; v < m_mod31.size(); ++v)
-            m_mod31[v] = static_cast<std::uint8_t>(v % 31);
         for (std::uint32_t choices = 1; choices <= 31; ++choices)
-            for (std::uint32_t ek = 0; ek < 31; ++ek)
-                m_bounded[choices][ek] =
+            for (std::uint32_t sum = 0; sum < sumRange; ++sum) {
+                const std::uint32_t ek = sum % 31;
+                m_bounded[choices * sumRange + sum] =
                     static_cast<std::uint8_t>(ek < choices ? ek : ek % choices);
-        for (int j = 2; j <= m_x; ++j)
-            m_bounds |= 30 * m_modulus[j] + 172 + m_shift[j] >= digitLimit;
+            }
     }
 
-    // Whether the bound on v can come into play: only with moduli above 120.
-    bool bounds() const { return m_bounds; }
-
-    // Hands the value v of each residue en(j), j = 2..x, raised by the noise
+    // Hands the value v of each residue[j], j = 2..x, raised by the noise
     // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
-    // two base-64 digits. Bounds must be bounds() when Noise; clockShare is
-    // ClockShare's value for the clock reading.
-    template <bool Noise, bool Bounds, typename Residue, typename Put>
-    void draw(Residue en, RunningSums &sums, std::uint32_t clockShare, Put put) const
+    // two base-64 digits. clockShare is ClockShare's value for the clock
+    // reading.
+    template <bool Noise, typename Put>
+    void draw(const std::uint32_t *residue, RunningSums &sums, std::uint32_t clockShare,
+              Put put) const
     {
         // r = tk mod 213 and ek are built from parts already reduced, so that
         // nothing overflows however large test and gpsran grow:
@@ -133,55 +132,48 @@ public:
             late = (clockShare + 2 * sums.t31) % 31;
         }
         std::uint32_t sum = 0;
-        // With noise the residues come first: the processor overlaps their
-        // divisions better when the table lookups follow in a second loop.
-        std::array<std::uint32_t, 64> residue;
-        if constexpr (Noise)
-            for (int j = 2; j <= m_x; ++j)
-                residue[j] = static_cast<std::uint32_t>(en(j));
         for (int j = 2; j <= m_x; ++j) {
             const std::uint32_t n = 2 * (j - 1);
-            const auto a = Noise ? residue[j] : static_cast<std::uint32_t>(en(j));
+            const std::uint32_t a = residue[j];
             sum += a;
-            std::uint32_t v = a + m_shift[j];
             if constexpr (Noise) {
-                const std::uint32_t b = m_modulus[j];
-                const Parts &parts = m_tables[static_cast<std::size_t>(j) * 256 + a];
+                const Parts &parts = m_parts[static_cast<std::size_t>(j) * 256 + a];
                 tk += a;
                 if (tk >= 213)
                     tk -= 213;
-                std::uint32_t r = tk + parts.secrasTimesA;
-                if (r >= 213)
-                    r -= 213;
-                std::uint32_t ek = m_mod31[r * m_weight[j] + parts.rest + late];
-                // Keep v below 4096 so that its high digit stays a Base64 digit.
-                if constexpr (Bounds)
-                    ek = m_bounded[parts.choices][ek];
-                v += b * ek;
+                // (r*(b + secras) mod 31) + the rest + late, below sumRange,
+                // then reduced mod 31 and bounded in one read.
+                const std::uint32_t ek = m_bounded[parts.choicesAndRest + late +
+                                                   m_weighted[static_cast<std::size_t>(j) * twiceR +
+                                                              tk + parts.secrasTimesA]];
+                put(n, parts.shifted + m_modulus[j] * ek);
+            } else {
+                put(n, a + m_shift[j]);
             }
-            put(n, v);
         }
         sums.addToGpsran(sum);
     }
 
 private:
+    static constexpr std::uint32_t twiceR = 2 * 213; // tk + secras*a mod 213, unreduced
+    static constexpr std::uint32_t sumRange = 3 * 30 + 1;
     struct Parts {
-        std::uint8_t secrasTimesA; // secras*a mod 213
-        std::uint8_t rest;         // (a*(b + 1) + b + n) mod 31
-        std::uint8_t choices;      // values of ek that keep v below 4096, at most 31
+        std::uint16_t shifted;        // a + shift
+        std::uint16_t secrasTimesA;   // secras*a mod 213
+        std::uint16_t choicesAndRest; // choices*sumRange + (a*(b + 1) + b + n) mod 31
     };
     int m_x;
     std::uint32_t m_zam;
     std::array<std::uint32_t, 64> m_modulus{};
     std::array<std::uint32_t, 64> m_shift{};
-    std::array<std::uint32_t, 64> m_weight{}; // (b + secras) mod 31
-    std::vector<Parts> m_tables;              // [j][a]
-    std::array<std::uint8_t, 212 * 30 + 30 + 30 + 1> m_mod31{};
-    std::array<std::array<std::uint8_t, 31>, 32> m_bounded{}; // [choices][ek]: ek mod choices
-    bool m_bounds = false;
+    std::vector<Parts> m_parts;           // [j][a]
+    std::vector<std::uint8_t> m_weighted; // [j][r]: (r mod 213)*(b + secras) mod 31
+    // [choices][sum]: sum mod 31, bounded to below choices (at most 31) so
+    // that v stays below 4096 and its high digit a Base64 digit.
+    std::array<std::uint8_t, 32 * sumRange> m_bounded{};
 };
 
-template <bool Noise, bool Bounds>
+template <bool Noise>
 QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringList &lines)
 {
     const int xy = s.xy, yk = s.yk;
@@ -189,6 +181,7 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
     NoiseClock clock(s.clock);
     BlockSource source(s.mask.data(), yk);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
+    std::array<std::uint32_t, 64> residue{};
     // Both characters of every v below 4096 at once.
     std::vector<std::uint32_t> digitPair(digitLimit);
     for (std::uint32_t v = 0; v < digitLimit; ++v)
@@ -211,12 +204,17 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
         for (qsizetype b = 0; b < blocks; ++b) {
             sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
             const std::uint32_t share = Noise ? clockShare.of(clock.now()) : 0;
-            draw.template draw<Noise, Bounds>(
-                [&](int j) { return residues.residue(j, words.data()); }, sums, share,
-                [&](std::uint32_t, std::uint32_t v) {
-                    std::memcpy(o, &digitPair[v], 4);
-                    o += 2;
-                });
+            residues.encode(words.data(), residue.data());
+            draw.template draw<Noise>(residue.data(), sums, share,
+                                      [&](std::uint32_t, std::uint32_t v) {
+                                          // Stored as characters, not copied as bytes: a byte copy
+                                          // may alias anything and would make the compiler reload
+                                          // every table after each store.
+                                          const std::uint32_t pair = digitPair[v];
+                                          o[0] = static_cast<char16_t>(pair);
+                                          o[1] = static_cast<char16_t>(pair >> 16);
+                                          o += 2;
+                                      });
         }
         s.karsayc += out.size();
         result[i] = out;
@@ -237,11 +235,13 @@ void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
         s.enk[n] = static_cast<int>(v % 64);
         s.enk[n + 1] = static_cast<int>(v / 64);
     };
-    auto en = [&](int j) { return s.en[j]; };
+    std::array<std::uint32_t, 64> en{};
+    for (int j = 2; j <= x; ++j)
+        en[j] = static_cast<std::uint32_t>(s.en[j]);
     if (quantum)
-        draw.draw<true, true>(en, sums, share, put);
+        draw.draw<true>(en.data(), sums, share, put);
     else
-        draw.draw<false, false>(en, sums, share, put);
+        draw.draw<false>(en.data(), sums, share, put);
     s.gpsran = static_cast<qint64>(sums.gpsran);
 }
 
@@ -250,10 +250,7 @@ QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
     s.karsayg = 0;
     s.karsayc = 0;
     const DigitDraw draw(s, s.xy);
-    if (!quantum)
-        return encipherLines<false, false>(s, draw, lines);
-    return draw.bounds() ? encipherLines<true, true>(s, draw, lines)
-                         : encipherLines<true, false>(s, draw, lines);
+    return quantum ? encipherLines<true>(s, draw, lines) : encipherLines<false>(s, draw, lines);
 }
 
 QStringList bozala(WorkingState &s, const QStringList &lines)

@@ -37,22 +37,32 @@ public:
                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(a % 256 % c)};
             }
         }
+        for (std::uint32_t x = 0; x < 11; ++x)
+            for (std::uint32_t y = 0; y < lateRange; ++y)
+                m_lateByXint[x][y] = static_cast<std::uint8_t>((x + 2 * (y % 71)) % 5);
     }
 
     // Per block: the parts that do not depend on the residue.
     void start(std::uint64_t test, const Moment &now)
     {
-        const auto xint = static_cast<std::uint64_t>(now.dayFraction * 10000000);
-        m_base = static_cast<std::uint32_t>(
-            (xint % 71 + 1460 + test % 71 + static_cast<std::uint64_t>(now.days) % 71) % 71);
-        m_xint11 = static_cast<std::uint32_t>(xint % 11);
+        if (now.days != m_days || now.dayFraction != m_dayFraction || !m_known) {
+            m_days = now.days;
+            m_dayFraction = now.dayFraction;
+            m_known = true;
+            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 10000000);
+            m_clockBase = static_cast<std::uint32_t>(
+                (xint % 71 + 1460 + static_cast<std::uint64_t>(now.days) % 71) % 71);
+            m_late = &m_lateByXint[xint % 11][0];
+        }
+        m_base = (m_clockBase + static_cast<std::uint32_t>(test % 71)) % 71;
     }
 
     std::uint32_t ek(int j, std::uint32_t a) const
     {
         const Parts &p = m_parts[static_cast<std::size_t>(j) * 256 + a];
-        const std::uint32_t tk = (m_base + 3 * a) % 71;
-        const std::uint32_t ek = (p.rest + m_xint11 + 2 * tk) % 5;
+        std::uint32_t ek = p.rest + m_late[m_base + 3 * a];
+        if (ek >= 5)
+            ek -= 5;
         return ek >= p.choices ? p.fallback : ek;
     }
 
@@ -62,10 +72,18 @@ private:
         std::uint8_t choices;  // max(1, (256 - a) div b)
         std::uint8_t fallback; // a mod choices
     };
+    static constexpr std::uint32_t lateRange = 70 + 3 * 255 + 1; // tk before mod 71
     int m_xy;
     std::vector<Parts> m_parts; // [j][a]
-    std::uint32_t m_base = 0;
-    std::uint32_t m_xint11 = 0;
+    // [xint mod 11][y]: (xint + 2*(y mod 71)) mod 5, the share of eda + tk,
+    // read per residue instead of two divisions.
+    std::array<std::array<std::uint8_t, lateRange>, 11> m_lateByXint{};
+    const std::uint8_t *m_late = m_lateByXint[0].data();
+    std::uint32_t m_base = 0;      // (xint + 1460 + test + date) mod 71
+    std::uint32_t m_clockBase = 0; // the clock's share of m_base
+    qint64 m_days = 0;
+    double m_dayFraction = 0;
+    bool m_known = false;
 };
 
 template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringList &lines)
@@ -79,6 +97,7 @@ template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringLi
     NoiseClock clock(s.clock);
     BlockSource source(s.mask.data(), yk);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
+    std::array<std::uint32_t, 64> residue{};
     auto test = static_cast<std::uint64_t>(s.test);
 
     QStringList result = lines;
@@ -95,8 +114,9 @@ template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringLi
             test += static_cast<std::uint64_t>(source.block(b, words.data()) + yk);
             if constexpr (Noise)
                 noise.start(test, clock.now());
+            residues.encode(words.data(), residue.data());
             for (int j = 2; j <= xy; ++j) {
-                auto v = static_cast<std::uint32_t>(residues.residue(j, words.data()));
+                std::uint32_t v = residue[j];
                 if constexpr (Noise)
                     v += static_cast<std::uint32_t>(s.an[j]) * noise.ek(j, v);
                 *o++ = hex[v / 16];

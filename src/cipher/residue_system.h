@@ -25,10 +25,19 @@ public:
 
     // residues[2..xy] of the block whose bytes, least significant first, are
     // packed four to a word (BlockSource's words).
-    void encode(const std::uint32_t *words, int *residues) const
+    template <typename Residue> void encode(const std::uint32_t *words, Residue *residues) const
     {
+        // A block of up to seven bytes is one number below 2^56, which each
+        // modulus divides at once, without the powers of 2^32.
+        if (m_yk <= 7) {
+            const std::uint64_t block =
+                words[0] | (m_words > 1 ? std::uint64_t(words[1]) << 32 : 0);
+            for (int j = 2; j <= m_xy; ++j)
+                residues[j] = static_cast<Residue>(m_moduli[j - 2].remainder(block));
+            return;
+        }
         for (int j = 2; j <= m_xy; ++j)
-            residues[j] = residue(j, words);
+            residues[j] = static_cast<Residue>(residue(j, words));
     }
 
     // The residue modulo an[j] alone.

@@ -78,6 +78,7 @@ ResidueSystem::ResidueSystem(WorkingState &s)
     m_cofactors.assign(static_cast<std::size_t>(m_limbs) * m_base, 0);
     m_smallTerms.assign(m_small ? static_cast<std::size_t>(m_base) * 256 : 0, 0);
     m_scaled.assign(static_cast<std::size_t>(m_base) * 256, 0);
+    m_lowResidues.assign(static_cast<std::size_t>(m_count) * 256, 0);
     for (int i = 0; i < m_base; ++i) {
         const std::uint32_t m = m_moduli[i].divisor;
         Limbs cofactor = product;
@@ -86,14 +87,20 @@ ResidueSystem::ResidueSystem(WorkingState &s)
             m_cofactors[static_cast<std::size_t>(l) * m_base + i] = cofactor[l];
         Limbs copy = cofactor;
         const int inv = inverse(static_cast<int>(divide(copy, m)), int(m));
-        for (std::uint32_t r = 0; r < m; ++r) {
-            const auto t = r * inv % m;
-            m_scaled[static_cast<std::size_t>(i) * 256 + r] = static_cast<std::uint8_t>(t);
-            if (m_small)
-                m_smallTerms[static_cast<std::size_t>(i) * 256 + r] =
-                    t * (cofactor[0] | std::uint64_t(cofactor[1]) << 32);
-        }
+        for (std::uint32_t r = 0; r < m; ++r)
+            m_scaled[static_cast<std::size_t>(i) * 256 + r] =
+                static_cast<std::uint8_t>(r * inv % m);
+        // Indexed by any value below 256, not only by residues: most read-back
+        // values are below 256 and then need no division.
+        if (m_small)
+            for (std::uint32_t y = 0; y < 256; ++y)
+                m_smallTerms[static_cast<std::size_t>(i) * 256 + y] =
+                    (y % m) * inv % m * (cofactor[0] | std::uint64_t(cofactor[1]) << 32);
     }
+    for (int i = 0; i < m_count; ++i)
+        for (std::uint32_t y = 0; y < 256; ++y)
+            m_lowResidues[static_cast<std::size_t>(i) * 256 + y] =
+                static_cast<std::uint8_t>(y % m_moduli[i].divisor);
     for (int c = 0; c < 3; ++c) {
         std::uint64_t power = 1;
         for (int l = 0; l < maxLimbs; ++l) {
@@ -117,16 +124,31 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     // The number is sum t_i * P/an[i] - q*P with t_i = bn[i] / (P/an[i]) mod an[i]
     // and q = floor(sum t_i / an[i]); here all of it fits 64 bits, and a table
     // holds t_i * P/an[i] for every residue.
+    // When every value read back is below 256 (Photon, Electron without
+    // noise) tables give residues and terms; asking once per block keeps the
+    // branch predictable.
+    std::uint32_t highest = 0;
+    for (int i = 0; i < m_count; ++i)
+        highest |= static_cast<std::uint32_t>(yn[i + 2]);
     std::array<std::uint32_t, 3> check;
-    for (int c = 0; c < 3; ++c)
-        if (!reduce(yn[m_base + c + 2], m_base + c, check[c]))
-            return decodeByGarner(yn, bytes);
     std::uint64_t sum = 0;
-    for (int i = 0; i < m_base; ++i) {
-        std::uint32_t r;
-        if (!reduce(yn[i + 2], i, r))
-            return decodeByGarner(yn, bytes);
-        sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + r];
+    if (highest < 256) {
+        for (int c = 0; c < 3; ++c)
+            check[c] = m_lowResidues[static_cast<std::size_t>(m_base + c) * 256 +
+                                     static_cast<std::uint32_t>(yn[m_base + c + 2])];
+        for (int i = 0; i < m_base; ++i)
+            sum += m_smallTerms[static_cast<std::size_t>(i) * 256 +
+                                static_cast<std::uint32_t>(yn[i + 2])];
+    } else {
+        for (int c = 0; c < 3; ++c)
+            if (!reduce(yn[m_base + c + 2], m_base + c, check[c]))
+                return decodeByGarner(yn, bytes);
+        for (int i = 0; i < m_base; ++i) {
+            std::uint32_t r;
+            if (!reduce(yn[i + 2], i, r))
+                return decodeByGarner(yn, bytes);
+            sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + r];
+        }
     }
     // The floating quotient may be one off either way.
     auto x = static_cast<std::int64_t>(

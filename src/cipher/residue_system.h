@@ -87,7 +87,9 @@ private:
     std::vector<std::uint32_t> m_wordPowers; // [i][c] = 2^(32c) mod an[i+2]
     std::vector<std::uint8_t> m_scaled;      // [i][r] = r / (P/an[i+2]) mod an[i+2]
     std::vector<std::uint32_t> m_cofactors;  // [limb][i] of P/an[i+2]
-    std::vector<std::uint64_t> m_smallTerms; // [i][r] = t_i * P/an[i+2] when m_small
+    std::vector<std::uint64_t>
+        m_smallTerms; // [i][y] = t_i * P/an[i+2], t_i of y mod an[i+2], when m_small
+    std::vector<std::uint8_t> m_lowResidues; // [i][y] = y mod an[i+2], y < 256
     Limbs m_product{};
     std::uint64_t m_smallProduct = 0;
     double m_productReciprocal = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace quantum {
@@ -17,10 +18,13 @@ namespace {
 constexpr qsizetype longestLine = 299999;
 constexpr std::uint32_t digitLimit = 4096; // two base-64 digits
 
-// Two characters in one word, the first in the low half.
+// Two characters as they lie in memory one after the other.
 std::uint32_t pairOf(char16_t first, char16_t second)
 {
-    return first | std::uint32_t(second) << 16;
+    const char16_t pair[2] = {first, second};
+    std::uint32_t packed;
+    std::memcpy(&packed, pair, 4);
+    return packed;
 }
 
 // The running value t = xy + 1 + test of the blocks and gpsran, which only
@@ -113,13 +117,12 @@ public:
             }
     }
 
-    // Hands the value v of each residue[j], j = 2..x, raised by the noise
+    // Hands the value v of each residue en(j), j = 2..x, raised by the noise
     // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
     // two base-64 digits. clockShare is ClockShare's value for the clock
     // reading.
-    template <bool Noise, typename Put>
-    void draw(const std::uint32_t *residue, RunningSums &sums, std::uint32_t clockShare,
-              Put put) const
+    template <bool Noise, typename Residue, typename Put>
+    void draw(Residue en, RunningSums &sums, std::uint32_t clockShare, Put put) const
     {
         // r = tk mod 213 and ek are built from parts already reduced, so that
         // nothing overflows however large test and gpsran grow:
@@ -132,9 +135,15 @@ public:
             late = (clockShare + 2 * sums.t31) % 31;
         }
         std::uint32_t sum = 0;
+        // With noise the residues come first: the processor overlaps their
+        // divisions better when the table lookups follow in a second loop.
+        std::array<std::uint32_t, 64> residue;
+        if constexpr (Noise)
+            for (int j = 2; j <= m_x; ++j)
+                residue[j] = static_cast<std::uint32_t>(en(j));
         for (int j = 2; j <= m_x; ++j) {
             const std::uint32_t n = 2 * (j - 1);
-            const std::uint32_t a = residue[j];
+            const auto a = Noise ? residue[j] : static_cast<std::uint32_t>(en(j));
             sum += a;
             if constexpr (Noise) {
                 const Parts &parts = m_parts[static_cast<std::size_t>(j) * 256 + a];
@@ -181,7 +190,6 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
     NoiseClock clock(s.clock);
     BlockSource source(s.mask.data(), yk);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
-    std::array<std::uint32_t, 64> residue{};
     // Both characters of every v below 4096 at once.
     std::vector<std::uint32_t> digitPair(digitLimit);
     for (std::uint32_t v = 0; v < digitLimit; ++v)
@@ -204,15 +212,10 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
         for (qsizetype b = 0; b < blocks; ++b) {
             sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
             const std::uint32_t share = Noise ? clockShare.of(clock.now()) : 0;
-            residues.encode(words.data(), residue.data());
-            draw.template draw<Noise>(residue.data(), sums, share,
+            draw.template draw<Noise>([&](int j) { return residues.residue(j, words.data()); },
+                                      sums, share,
                                       [&](std::uint32_t, std::uint32_t v) {
-                                          // Stored as characters, not copied as bytes: a byte copy
-                                          // may alias anything and would make the compiler reload
-                                          // every table after each store.
-                                          const std::uint32_t pair = digitPair[v];
-                                          o[0] = static_cast<char16_t>(pair);
-                                          o[1] = static_cast<char16_t>(pair >> 16);
+                                          std::memcpy(o, &digitPair[v], 4);
                                           o += 2;
                                       });
         }
@@ -235,13 +238,11 @@ void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
         s.enk[n] = static_cast<int>(v % 64);
         s.enk[n + 1] = static_cast<int>(v / 64);
     };
-    std::array<std::uint32_t, 64> en{};
-    for (int j = 2; j <= x; ++j)
-        en[j] = static_cast<std::uint32_t>(s.en[j]);
+    auto en = [&](int j) { return s.en[j]; };
     if (quantum)
-        draw.draw<true>(en.data(), sums, share, put);
+        draw.draw<true>(en, sums, share, put);
     else
-        draw.draw<false>(en.data(), sums, share, put);
+        draw.draw<false>(en, sums, share, put);
     s.gpsran = static_cast<qint64>(sums.gpsran);
 }
 

@@ -97,7 +97,7 @@ template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringLi
     NoiseClock clock(s.clock);
     BlockSource source(s.mask.data(), yk);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
-    std::array<std::uint32_t, 64> residue{};
+    std::array<int, 64> residue{};
     auto test = static_cast<std::uint64_t>(s.test);
 
     QStringList result = lines;
@@ -114,9 +114,13 @@ template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringLi
             test += static_cast<std::uint64_t>(source.block(b, words.data()) + yk);
             if constexpr (Noise)
                 noise.start(test, clock.now());
-            residues.encode(words.data(), residue.data());
+            // With noise the residues come first, as for Electron: their
+            // divisions overlap better apart from the table reads.
+            if constexpr (Noise)
+                residues.encode(words.data(), residue.data());
             for (int j = 2; j <= xy; ++j) {
-                std::uint32_t v = residue[j];
+                auto v = static_cast<std::uint32_t>(Noise ? residue[j]
+                                                          : residues.residue(j, words.data()));
                 if constexpr (Noise)
                     v += static_cast<std::uint32_t>(s.an[j]) * noise.ek(j, v);
                 *o++ = hex[v / 16];

@@ -25,19 +25,10 @@ public:
 
     // residues[2..xy] of the block whose bytes, least significant first, are
     // packed four to a word (BlockSource's words).
-    template <typename Residue> void encode(const std::uint32_t *words, Residue *residues) const
+    void encode(const std::uint32_t *words, int *residues) const
     {
-        // A block of up to seven bytes is one number below 2^56, which each
-        // modulus divides at once, without the powers of 2^32.
-        if (m_yk <= 7) {
-            const std::uint64_t block =
-                words[0] | (m_words > 1 ? std::uint64_t(words[1]) << 32 : 0);
-            for (int j = 2; j <= m_xy; ++j)
-                residues[j] = static_cast<Residue>(m_moduli[j - 2].remainder(block));
-            return;
-        }
         for (int j = 2; j <= m_xy; ++j)
-            residues[j] = static_cast<Residue>(residue(j, words));
+            residues[j] = residue(j, words);
     }
 
     // The residue modulo an[j] alone.
@@ -87,8 +78,8 @@ private:
     std::vector<std::uint32_t> m_wordPowers; // [i][c] = 2^(32c) mod an[i+2]
     std::vector<std::uint8_t> m_scaled;      // [i][r] = r / (P/an[i+2]) mod an[i+2]
     std::vector<std::uint32_t> m_cofactors;  // [limb][i] of P/an[i+2]
-    std::vector<std::uint64_t>
-        m_smallTerms; // [i][y] = t_i * P/an[i+2], t_i of y mod an[i+2], when m_small
+    // [i][y] = t_i * P/an[i+2] with t_i of y mod an[i+2], y < 256, when m_small
+    std::vector<std::uint64_t> m_smallTerms;
     std::vector<std::uint8_t> m_lowResidues; // [i][y] = y mod an[i+2], y < 256
     Limbs m_product{};
     std::uint64_t m_smallProduct = 0;

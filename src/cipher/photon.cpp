@@ -23,8 +23,7 @@ constexpr qsizetype longestLine = 399999;
 // however large test grows.
 class PhotonNoise {
 public:
-    PhotonNoise(const WorkingState &s, int xy)
-        : m_xy(xy), m_parts(static_cast<std::size_t>(xy + 1) * 256)
+    PhotonNoise(const WorkingState &s, int xy) : m_parts(static_cast<std::size_t>(xy + 1) * 256)
     {
         for (int j = 2; j <= xy; ++j) {
             const int b = s.an[j];
@@ -62,7 +61,6 @@ private:
         std::uint8_t choices;  // max(1, (256 - a) div b)
         std::uint8_t fallback; // a mod choices
     };
-    int m_xy;
     std::vector<Parts> m_parts; // [j][a]
     std::uint32_t m_base = 0;
     std::uint32_t m_xint11 = 0;

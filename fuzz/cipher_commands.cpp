@@ -11,6 +11,7 @@
 #include "cipher/proton.h"
 #include "cipher/working_state.h"
 
+#include <algorithm>
 #include <random>
 
 namespace quantum::fuzz {
@@ -24,6 +25,14 @@ CipherInput cipherInputFromBytes(const std::uint8_t *data, std::size_t size)
     if (input.password.size() < 3)
         input.password += QStringView(u"key").mid(input.password.size());
     return input;
+}
+
+std::uint32_t seedOf(const std::uint8_t *data, std::size_t size)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash;
 }
 
 void startUp(WorkingState &s, std::uint32_t seed)
@@ -64,6 +73,20 @@ QStringList encipher(WorkingState &s, CipherMode mode, const QStringList &lines,
         return kuralf(s, lines, quantum);
     }
     return lines;
+}
+
+bool enciphers(CipherMode mode, QStringView line)
+{
+    switch (mode) {
+    case CipherMode::Proton:
+        return !line.isEmpty() && line.size() < 600000;
+    case CipherMode::Electron:
+        return !line.isEmpty() && line.size() < 300000;
+    case CipherMode::Photon:
+        break;
+    }
+    return !line.isEmpty() && line.size() < 400000 &&
+           std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 QStringList decrypt(WorkingState &s, CipherMode mode, const QString &password,

@@ -25,6 +25,9 @@ struct CipherInput {
 };
 CipherInput cipherInputFromBytes(const std::uint8_t *data, std::size_t size);
 
+// A seed for startUp made from every byte of the input.
+std::uint32_t seedOf(const std::uint8_t *data, std::size_t size);
+
 // Sets the state to what start-up leaves (prime table, alphabets, test 71,
 // gpsran at the key stream's start), with a clock and random source fixed by
 // `seed`, so that an input always draws the same noise. Assigning keeps the
@@ -38,6 +41,10 @@ void prepareEncrypt(WorkingState &s, const QString &password);
 
 // The mode routine "Encrypt" runs in `mode`.
 QStringList encipher(WorkingState &s, CipherMode mode, const QStringList &lines, bool quantum);
+
+// Whether `mode` enciphers the line: not empty, shorter than the mode's
+// limit, and for Photon of code units up to U+00FF only.
+bool enciphers(CipherMode mode, QStringView line);
 
 // What "Dencrypt" does with the password once the mode is chosen.
 QStringList decrypt(WorkingState &s, CipherMode mode, const QString &password,

@@ -5,6 +5,8 @@
 
 #include "cipher/working_state.h"
 
+#include <QStringView>
+
 #include <algorithm>
 
 namespace quantum::fuzz {
@@ -66,14 +68,53 @@ void checkKeySchedule(const WorkingState &s, const WorkingState &r, CipherMode m
     check(same, "kural gives the moduli and masks of the reference");
 }
 
+// Puts the damage into the lines: every two code units (p, v) of `damage` set
+// the code unit at position p, counted over all lines as one text and taken
+// modulo its length, to v.
+void putDamage(QStringList &lines, QStringView damage)
+{
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size();
+    for (qsizetype e = 0; total > 0 && e + 1 < damage.size(); e += 2) {
+        qsizetype at = damage[e].unicode() % total;
+        qsizetype i = 0;
+        while (at >= lines.at(i).size())
+            at -= lines.at(i++).size();
+        lines[i][at] = damage[e + 1];
+    }
+}
+
+qsizetype differences(QStringView a, QStringView b)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
 } // namespace
 
 void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
 {
-    const CipherInput input = cipherInputFromBytes(data, size);
+    if (size == 0)
+        return;
+    const bool encipherFirst = data[0] & 1;
+    const bool quantum = data[0] & 2;
+    CipherInput input = cipherInputFromBytes(data + 1, size - 1);
     static WorkingState s;
     static WorkingState r;
-    startUp(s);
+    startUp(s, seedOf(data, size));
+    QStringList plain;
+    QStringList cipher;
+    if (encipherFirst) {
+        const QString damage = input.lines.isEmpty() ? QString() : input.lines.takeFirst();
+        plain = input.lines;
+        prepareEncrypt(s, input.password);
+        cipher = encipher(s, mode, plain, quantum);
+        input.lines = cipher;
+        putDamage(input.lines, damage);
+    }
     const QStringList result = decrypt(s, mode, input.password, input.lines);
     check(result.size() == input.lines.size(), "deciphering keeps the line count");
 
@@ -99,7 +140,23 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
                   "a deciphered line holds at most the bytes of its blocks", line);
             written += back.size();
         }
-        if (line.size() <= referenceLimit)
+        bool known = false; // the plaintext the line must give
+        if (encipherFirst) {
+            const bool enciphered = enciphers(mode, plain.at(i));
+            const QString expected = enciphered ? stored(plain.at(i)) : plain.at(i);
+            const qsizetype damaged = differences(cipher.at(i), line);
+            known = damaged == 0;
+            if (known)
+                check(back == expected, "a ciphertext deciphers to its line", plain.at(i));
+            // Electron and Photon keep one residue in one character, and the
+            // three redundant moduli detect any single changed residue: one
+            // damaged character keeps the line, or gives the plaintext when
+            // the residue stays as it was.
+            if (damaged == 1 && enciphered && mode != CipherMode::Proton)
+                check(back == line || back == expected,
+                      "one damaged character keeps the line or gives its plaintext", line);
+        }
+        if (!known && line.size() <= referenceLimit)
             check(back == reference::decipher(r, referenceMode(mode), line),
                   "deciphering gives what the reference gives", line);
         if (mode != CipherMode::Electron || lengthOk)

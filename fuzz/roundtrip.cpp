@@ -18,30 +18,6 @@ namespace {
 
 using namespace quantum;
 
-std::uint32_t hashOf(const std::uint8_t *data, std::size_t size)
-{
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ data[i]) * 16777619u;
-    return hash;
-}
-
-// The lines a mode enciphers: not empty, shorter than its limit, and for
-// Photon of code units up to U+00FF only.
-bool enciphers(CipherMode mode, QStringView line)
-{
-    switch (mode) {
-    case CipherMode::Proton:
-        return !line.isEmpty() && line.size() < 600000;
-    case CipherMode::Electron:
-        return !line.isEmpty() && line.size() < 300000;
-    case CipherMode::Photon:
-        break;
-    }
-    return !line.isEmpty() && line.size() < 400000 &&
-           std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-}
-
 // Whether the ciphertext has the mode's form: its blocks, each of the mode's
 // characters (Proton code units from 256 up and no surrogate, Electron Base64
 // digits, Photon upper-case hexadecimal digits).
@@ -81,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     static WorkingState s;
     static WorkingState r;
-    fuzz::startUp(s, hashOf(data, size));
+    fuzz::startUp(s, fuzz::seedOf(data, size));
     fuzz::prepareEncrypt(s, input.password);
     // The reference starts from the same key material and noise values.
     r = s;
@@ -94,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qint64 restored = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (!enciphers(mode, line)) {
+        if (!fuzz::enciphers(mode, line)) {
             fuzz::check(cipher.at(i) == line, "a refused line stays as it is", line);
             if (mode != CipherMode::Electron)
                 read += line.size();
@@ -117,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList back = fuzz::decrypt(s, mode, input.password, cipher);
     fuzz::check(back.size() == lines.size(), "deciphering keeps the line count");
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (enciphers(mode, lines.at(i)))
+        if (fuzz::enciphers(mode, lines.at(i)))
             fuzz::check(back.at(i) == fuzz::stored(lines.at(i)),
                         "deciphering gives the line back without its U+0000", lines.at(i));
         else

@@ -23,8 +23,7 @@ constexpr qsizetype longestLine = 399999;
 // however large test grows.
 class PhotonNoise {
 public:
-    PhotonNoise(const WorkingState &s, int xy)
-        : m_xy(xy), m_parts(static_cast<std::size_t>(xy + 1) * 256)
+    PhotonNoise(const WorkingState &s, int xy) : m_parts(static_cast<std::size_t>(xy + 1) * 256)
     {
         for (int j = 2; j <= xy; ++j) {
             const int b = s.an[j];
@@ -73,7 +72,6 @@ private:
         std::uint8_t fallback; // a mod choices
     };
     static constexpr std::uint32_t lateRange = 70 + 3 * 255 + 1; // tk before mod 71
-    int m_xy;
     std::vector<Parts> m_parts; // [j][a]
     // [xint mod 11][y]: (xint + 2*(y mod 71)) mod 5, the share of eda + tk,
     // read per residue instead of two divisions.

@@ -1,0 +1,169 @@
+#include "decipher_check.h"
+
+#include "cipher_commands.h"
+#include "fuzz_input.h"
+
+#include "cipher/working_state.h"
+
+#include <QStringView>
+
+#include <algorithm>
+
+namespace quantum::fuzz {
+
+namespace {
+
+// The reference routines take the digit-by-digit way, so only lines up to this
+// length are compared with them; the other checks hold for every line.
+constexpr qsizetype referenceLimit = 1024;
+
+bool isBase64Digit(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'+' || c == u'/';
+}
+
+// Code units in a block of ciphertext and plaintext code units that a block holds at most.
+qsizetype blockLength(CipherMode mode, int xy)
+{
+    return mode == CipherMode::Proton ? xy / 2 : 2 * (xy - 1);
+}
+
+double unitsPerBlock(CipherMode mode, int yk)
+{
+    return mode == CipherMode::Photon ? yk : yk / 2.0;
+}
+
+// The decoder's length test: a whole number of blocks.
+bool lengthPasses(CipherMode mode, QStringView line, int xy)
+{
+    return !line.isEmpty() && line.size() % blockLength(mode, xy) == 0;
+}
+
+// The decoder's character test: Proton takes code units from 256 up, Electron
+// the 64 Base64 digits, Photon '0' to 'F' (':' to '@' read as digits 26..32).
+bool charactersPass(CipherMode mode, QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [mode](QChar c) {
+        switch (mode) {
+        case CipherMode::Proton:
+            return c.unicode() >= 256;
+        case CipherMode::Electron:
+            return isBase64Digit(c);
+        case CipherMode::Photon:
+            break;
+        }
+        return c >= u'0' && c <= u'F';
+    });
+}
+
+void checkKeySchedule(const WorkingState &s, const WorkingState &r, CipherMode mode)
+{
+    const int xy = mode == CipherMode::Proton ? r.xy + r.xy % 2 : r.xy;
+    bool same = s.yk == r.yk && s.xy == xy;
+    for (int i = 2; same && i <= r.xy + 1; ++i)
+        same = s.an[i] == r.an[i];
+    for (int k = 0; same && k < r.xy; ++k)
+        same = s.mask[k] % 256 == r.mask[k] % 256;
+    check(same, "kural gives the moduli and masks of the reference");
+}
+
+// Puts the damage into the lines: every two code units (p, v) of `damage` set
+// the code unit at position p, counted over all lines as one text and taken
+// modulo its length, to v.
+void putDamage(QStringList &lines, QStringView damage)
+{
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size();
+    for (qsizetype e = 0; total > 0 && e + 1 < damage.size(); e += 2) {
+        qsizetype at = damage[e].unicode() % total;
+        qsizetype i = 0;
+        while (at >= lines.at(i).size())
+            at -= lines.at(i++).size();
+        lines[i][at] = damage[e + 1];
+    }
+}
+
+qsizetype differences(QStringView a, QStringView b)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+} // namespace
+
+void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const bool encipherFirst = data[0] & 1;
+    const bool quantum = data[0] & 2;
+    CipherInput input = cipherInputFromBytes(data + 1, size - 1);
+    static WorkingState s;
+    static WorkingState r;
+    startUp(s, seedOf(data, size));
+    QStringList plain;
+    QStringList cipher;
+    if (encipherFirst) {
+        const QString damage = input.lines.isEmpty() ? QString() : input.lines.takeFirst();
+        plain = input.lines;
+        prepareEncrypt(s, input.password);
+        cipher = encipher(s, mode, plain, quantum);
+        input.lines = cipher;
+        putDamage(input.lines, damage);
+    }
+    const QStringList result = decrypt(s, mode, input.password, input.lines);
+    check(result.size() == input.lines.size(), "deciphering keeps the line count");
+
+    startUp(r);
+    reference::keySchedule(r, input.password);
+    checkKeySchedule(s, r, mode);
+
+    const int xy = s.xy;
+    qint64 read = 0;
+    qint64 written = 0;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QString &line = input.lines.at(i);
+        const QString &back = result.at(i);
+        const bool lengthOk = lengthPasses(mode, line, xy);
+        if (!lengthOk || !charactersPass(mode, line))
+            check(back == line, "a line failing the length or character test stays", line);
+        // A deciphered line is always shorter than its ciphertext, so a changed
+        // line is one that was deciphered.
+        if (back != line) {
+            check(!back.contains(QChar(u'\0')), "a deciphered line holds no U+0000", line);
+            const qsizetype blocks = line.size() / blockLength(mode, xy);
+            check(back.size() <= blocks * unitsPerBlock(mode, s.yk),
+                  "a deciphered line holds at most the bytes of its blocks", line);
+            written += back.size();
+        }
+        bool known = false; // the plaintext the line must give
+        if (encipherFirst) {
+            const bool enciphered = enciphers(mode, plain.at(i));
+            const QString expected = enciphered ? stored(plain.at(i)) : plain.at(i);
+            const qsizetype damaged = differences(cipher.at(i), line);
+            known = damaged == 0;
+            if (known)
+                check(back == expected, "a ciphertext deciphers to its line", plain.at(i));
+            // Electron and Photon keep one residue in one character, and the
+            // three redundant moduli detect any single changed residue: one
+            // damaged character keeps the line, or gives the plaintext when
+            // the residue stays as it was.
+            if (damaged == 1 && enciphered && mode != CipherMode::Proton)
+                check(back == line || back == expected,
+                      "one damaged character keeps the line or gives its plaintext", line);
+        }
+        if (!known && line.size() <= referenceLimit)
+            check(back == reference::decipher(r, referenceMode(mode), line),
+                  "deciphering gives what the reference gives", line);
+        if (mode != CipherMode::Electron || lengthOk)
+            read += line.size();
+    }
+    check(s.karsayg == read, "karsayg counts the code units the mode reads");
+    check(s.karsayc == written, "karsayc counts the deciphered lines");
+}
+
+} // namespace quantum::fuzz

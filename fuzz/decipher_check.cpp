@@ -23,12 +23,13 @@ bool isBase64Digit(QChar c)
            c == u'+' || c == u'/';
 }
 
-// Code units in a block of ciphertext and plaintext code units that a block holds at most.
+// Code units of a block of ciphertext.
 qsizetype blockLength(CipherMode mode, int xy)
 {
     return mode == CipherMode::Proton ? xy / 2 : 2 * (xy - 1);
 }
 
+// Plaintext code units that a block holds at most.
 double unitsPerBlock(CipherMode mode, int yk)
 {
     return mode == CipherMode::Photon ? yk : yk / 2.0;

@@ -1,5 +1,5 @@
-// Proton deciphering on arbitrary lines and passwords: the first line is the
-// password, the others are the memo (see decipher_check.h for the properties).
+// Proton deciphering on arbitrary lines and passwords, and on damaged
+// ciphertexts (see decipher_check.h for the input and the properties).
 
 #include "decipher_check.h"
 

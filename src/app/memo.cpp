@@ -30,6 +30,35 @@ bool needsEscape(QChar c)
     return u == u'\n' || u == u'\r' || u == u'\u2029' || u == u'\uFDD0' || u == u'\uFDD1';
 }
 
+// Whether the document cannot take the line as it is.
+bool needsChange(const QString &line)
+{
+    for (QChar c : line)
+        if (c.unicode() == 0 || needsEscape(c))
+            return true;
+    return false;
+}
+
+// Qt's word wrap looks for a break again for every screen line of a run that
+// has none, so a run of hexadecimal digits takes time that grows with the
+// square of its length: hours for a few million digits. A memo that holds a
+// line this long wraps anywhere, in time that follows the text.
+constexpr int longestWordWrappedLine = 10'000;
+
+// What a text leaves in the undo history once replaced, roughly, in bytes:
+// its characters, and records of about 140 bytes per line (Qt 6.4).
+qint64 historyBytes(qint64 characters, qint64 lines)
+{
+    return 2 * characters + 140 * lines;
+}
+
+// A quarter of a gigabyte: several steps of a text of a few megabytes.
+qint64 &undoHistoryLimit()
+{
+    static qint64 bytes = qint64(256) << 20;
+    return bytes;
+}
+
 // The last step of each of the memo's own edits. Undo and redo set again whether
 // an empty memo holds one empty line, which the document does not record; and
 // as the edit ends in a step of its own, typing next to the edit's text is not
@@ -60,6 +89,16 @@ Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
         if (!m_editing && !document()->isEmpty())
             m_blankLine = false;
     });
+    // Whatever brought it, typing, a paste or an undo.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (added > 0)
+            noticeLongLines(from, from + added);
+    });
+}
+
+void Memo::setUndoHistoryLimit(qint64 bytes)
+{
+    undoHistoryLimit() = bytes;
 }
 
 QString Memo::stored(const QString &line)
@@ -73,6 +112,8 @@ QString Memo::stored(const QString &line)
 
 QString Memo::toDocument(const QString &line)
 {
+    if (!needsChange(line))
+        return line;
     QString out;
     out.reserve(line.size());
     for (QChar c : line) {
@@ -91,10 +132,10 @@ QString Memo::toDocument(const QString &line)
     return out;
 }
 
-QString Memo::fromDocument(const QString &blockText)
+QString Memo::fromDocument(QStringView blockText)
 {
     if (!blockText.contains(QChar(u'\0')))
-        return blockText;
+        return blockText.toString();
     QString out;
     out.reserve(blockText.size());
     for (qsizetype i = 0; i < blockText.size(); ++i) {
@@ -123,9 +164,13 @@ QStringList Memo::lines() const
             result.append(QString());
         return result;
     }
+    // The raw text ends each block but the last with U+2029, and a line's own
+    // U+2029 is escaped, so splitting there gives the lines exactly: one copy of
+    // the text instead of a search for every block.
+    const QString raw = doc->toRawText();
     result.reserve(doc->blockCount());
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        result.append(fromDocument(b.text()));
+    for (QStringView part : QStringView(raw).tokenize(QChar(QChar::ParagraphSeparator)))
+        result.append(fromDocument(part));
     return result;
 }
 
@@ -155,11 +200,83 @@ void Memo::edit(QTextCursor cursor, int linesAfter,
     m_editing = false;
 }
 
+// Qt keeps every text that an edit replaced in the document, whether undo
+// still needs it or not, until the document is cleared. So the memo holds the
+// history of its whole-text replacements within a limit. A replacement that
+// alone exceeds it starts afresh with the new text, and cannot be undone; any
+// other first starts afresh with the text the memo holds when the history
+// would exceed the limit, forgetting the older steps. Memory then follows the
+// text, and the last command on a text of moderate size can always be undone.
+void Memo::replaceText(const QString &text, int linesAfter)
+{
+    QTextDocument *doc = document();
+    const qint64 step = historyBytes(doc->characterCount(), doc->blockCount()) +
+                        historyBytes(text.size(), linesAfter);
+    if (step > undoHistoryLimit()) {
+        startAfresh(text, linesAfter);
+        return;
+    }
+    if (m_historyBytes + step > undoHistoryLimit())
+        startAfresh(doc->toRawText(), lineCount());
+    m_historyBytes += step;
+    edit(QTextCursor(doc), linesAfter, [&](QTextCursor &cursor) {
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+    });
+}
+
+// The text as the document holds it, in a document without history.
+void Memo::startAfresh(const QString &text, int linesAfter)
+{
+    QTextDocument *doc = document();
+    m_editing = true;
+    doc->clear();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor(doc).insertText(text);
+    doc->setUndoRedoEnabled(true);
+    m_blankLine = doc->isEmpty() && linesAfter == 1;
+    m_editing = false;
+    m_historyBytes = 0;
+}
+
+void Memo::noticeLongLines(int from, int to)
+{
+    if (m_longLines)
+        return;
+    const QTextBlock last = document()->findBlock(to);
+    for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
+        if (b.length() - 1 > longestWordWrappedLine) { // the length counts the line break
+            showLongLines(true);
+            return;
+        }
+        if (b == last)
+            break;
+    }
+}
+
+void Memo::showLongLines(bool longLines)
+{
+    if (longLines == m_longLines)
+        return;
+    m_longLines = longLines;
+    setWordWrapMode(longLines ? QTextOption::WrapAnywhere
+                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Laying out ten million characters takes a third of the time without
+    // kerning and ligatures; scripts that need shaping keep it.
+    QFont f = font();
+    f.setStyleStrategy(longLines ? QFont::PreferNoShaping : QFont::PreferDefault);
+    setFont(f);
+}
+
 void Memo::setLines(const QStringList &lines)
 {
     qsizetype total = lines.size();
-    for (const QString &l : lines)
+    qsizetype longest = 0;
+    for (const QString &l : lines) {
         total += l.size();
+        longest = qMax(longest, l.size());
+    }
+    showLongLines(longest > longestWordWrappedLine);
     QString joined;
     joined.reserve(total);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -167,10 +284,7 @@ void Memo::setLines(const QStringList &lines)
             joined += QChar(u'\n');
         joined += toDocument(lines.at(i));
     }
-    edit(QTextCursor(document()), int(lines.size()), [&](QTextCursor &cursor) {
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(joined);
-    });
+    replaceText(joined, int(lines.size()));
 }
 
 void Memo::setLine(int index, const QString &text)
@@ -204,10 +318,8 @@ void Memo::clearLines()
 {
     if (lineCount() == 0)
         return; // no undo step that changes nothing
-    edit(QTextCursor(document()), 0, [](QTextCursor &cursor) {
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-    });
+    replaceText(QString(), 0);
+    showLongLines(false);
 }
 
 void Memo::insertText(const QString &text)

@@ -22,7 +22,8 @@ public:
     int lineCount() const;
     QString line(int index) const;
 
-    // Replaces the whole text in one edit: one undo step, however many lines.
+    // Replaces the whole text in one edit: one undo step, however many lines,
+    // as long as the undo history has room for it.
     void setLines(const QStringList &lines);
     void setLine(int index, const QString &text);
     void appendLines(const QStringList &lines);
@@ -42,6 +43,11 @@ public:
 
     static QString stored(const QString &line); // the line as the memo keeps it
 
+    // How much the undo history may keep of the texts that whole-text
+    // replacements took away, in bytes, roughly; past it older steps are
+    // forgotten, and a replacement larger than that cannot be undone.
+    static void setUndoHistoryLimit(qint64 bytes);
+
 signals:
     void entered();
 
@@ -54,9 +60,15 @@ private:
     // One undo step, whatever the change does.
     void edit(QTextCursor cursor, int linesAfter, const std::function<void(QTextCursor &)> &change);
     static QString toDocument(const QString &line);
-    static QString fromDocument(const QString &blockText);
+    static QString fromDocument(QStringView blockText);
+    void replaceText(const QString &text, int linesAfter);
+    void startAfresh(const QString &text, int linesAfter);
+    void noticeLongLines(int from, int to);
+    void showLongLines(bool longLines);
 
     // An empty document holds no line, or one empty line when that was stored.
     bool m_blankLine = false;
     bool m_editing = false;
+    bool m_longLines = false;  // some line is too long to wrap at word boundaries
+    qint64 m_historyBytes = 0; // what the undo history keeps of replaced texts, roughly
 };

@@ -2,6 +2,7 @@
 
 #include "app/edit_box.h"
 #include "app/memo.h"
+#include "app/wait_cursor.h"
 #include "cipher/digit_groups.h"
 #include "cipher/electron.h"
 #include "cipher/key_schedule.h"
@@ -32,6 +33,7 @@ void showLines(Memo *memo, const QStringList &before, const QStringList &after)
 
 void TForm2::SpeedButton1Click()
 {
+    const WaitCursor busy;
     quantum::WorkingState &s = state();
     closeFileList(70);
     s.zam = 71;
@@ -60,6 +62,7 @@ void TForm2::SpeedButton1Click()
 
 void TForm2::SpeedButton2Click()
 {
+    const WaitCursor busy;
     quantum::WorkingState &s = state();
     s.test %= 2022;
     s.zam = 71;

@@ -2,6 +2,7 @@
 
 #include "app/edit_box.h"
 #include "app/memo.h"
+#include "app/wait_cursor.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 
 void TForm2::Button3Click()
 {
+    const WaitCursor busy;
     Memo1->selectAll();
     // Taken from the lines, not from the selection, so that no character is changed on the way;
     // an empty selection leaves the clipboard as it was.
@@ -22,6 +24,7 @@ void TForm2::Button3Click()
 
 void TForm2::Button4Click()
 {
+    const WaitCursor busy;
     Memo1->clearLines();
     unlockCipherCommands();
     closeFileList(75);
@@ -29,6 +32,7 @@ void TForm2::Button4Click()
 
 void TForm2::Button5Click()
 {
+    const WaitCursor busy;
     Memo1->insertText(QGuiApplication::clipboard()->text());
     QTextCursor caret = Memo1->textCursor();
     caret.setPosition(0);

@@ -4,6 +4,7 @@
 #include "app/list_box.h"
 #include "app/memo.h"
 #include "app/message_box.h"
+#include "app/wait_cursor.h"
 #include "files/text_files.h"
 
 #include <QLabel>
@@ -86,6 +87,7 @@ void listFolder(TForm2 &form)
 // second press on the same name, after the first press has warned.
 void TForm2::Button6Click()
 {
+    const WaitCursor busy;
     const QString name = Edit3->text();
     if (name.isEmpty())
         return;
@@ -116,6 +118,7 @@ void TForm2::Button6Click()
 // Open loads the named file, or lists the folder when there is no such file.
 void TForm2::Button7Click()
 {
+    const WaitCursor busy;
     unlockCipherCommands();
     unlockRadixCommands();
     m_state.uzerineyaz = 0;
@@ -155,6 +158,7 @@ void TForm2::ListBox2Exit()
 // Loads the file named in Edit3 as picked from the list; the list stays open.
 void TForm2::dosyaac()
 {
+    const WaitCursor busy;
     m_state.uzerineyaz = 0;
     const QString name = Edit3->text();
     if (name.isEmpty() || !isAllowed(*this, name))

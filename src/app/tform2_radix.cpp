@@ -3,6 +3,7 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/memo.h"
+#include "app/wait_cursor.h"
 #include "encodings/memo_packing.h"
 #include "encodings/radix.h"
 #include "encodings/report.h"
@@ -31,6 +32,7 @@ template <typename Convert> void convertMemo(Memo *memo, Convert convert)
 
 void TForm2::ColorPicker1Click()
 {
+    const WaitCursor busy;
     auto &s = state();
     const bool encoding = CheckBox1->isChecked();
     if (RadioButton1->isChecked()) {
@@ -68,6 +70,7 @@ void TForm2::ColorPicker1Click()
 
 void TForm2::ColorPicker2Click()
 {
+    const WaitCursor busy;
     auto &s = state();
     const bool encoding = CheckBox1->isChecked();
     if (RadioButton1->isChecked()) {

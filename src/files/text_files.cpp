@@ -104,11 +104,20 @@ FileError writeTextFile(const QString &name, const QStringList &lines)
     if (!isAllowedFileName(name))
         return cannotCreate(path, notAllowed());
     QDir().mkpath(textFolder());
+    // Unbuffered, so that every refused byte shows here: QSaveFile commits a
+    // file whose buffered bytes the disk refused as if all were written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotCreate(path, file.errorString());
     const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A short write sets no error; writing the rest then names the reason.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return cannotCreate(path, file.errorString()); // the unfinished file goes
+        written += n;
+    }
+    if (!file.commit())
         return cannotCreate(path, file.errorString());
     return std::nullopt;
 }

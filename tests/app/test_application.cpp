@@ -1,10 +1,18 @@
 #include "app/application.h"
+#include "app/edit_box.h"
+#include "app/memo.h"
 #include "app/message_box.h"
+#include "app/tform2.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
+#include <optional>
 #include <stdexcept>
 
 class TestApplication : public QObject {
@@ -44,6 +52,63 @@ private slots:
         MessageBox::setHandler([&](const QString &text) { shown.append(text); });
         QTimer::singleShot(0, this, [] { throw std::overflow_error("Integer overflow"); });
         QTRY_COMPARE(shown, QStringList{"Integer overflow"});
+    }
+
+    // An error raised in the middle of a real command: the clock that the
+    // Quantum noise reads fails once Encrypt has locked itself, that is while
+    // the Electron routine runs.
+    void aFaultInsideEncryptEndsOnlyThatCommand()
+    {
+        QStringList shown;
+        bool busyAtMessage = true;
+        MessageBox::setHandler([&](const QString &text) {
+            shown.append(text);
+            busyAtMessage = QGuiApplication::overrideCursor() != nullptr;
+        });
+        TForm2 form;
+        form.show();
+        const QStringList text{"hello world", "second line"};
+        form.Memo1->setLines(text);
+        form.Memo1->setFontColor(0xFF000000);
+        form.Label1->setText("before");
+        form.Edit1->setText("password");
+        QVERIFY(form.RadioButton2->isChecked() && form.CheckBox1->isChecked());
+
+        quantum::WorkingState &s = form.state();
+        const auto clock = s.clock;
+        std::optional<Qt::CursorShape> cursorInCommand;
+        s.clock = [&] {
+            if (!form.SpeedButton1->isEnabled()) {
+                cursorInCommand = QGuiApplication::overrideCursor()->shape();
+                throw std::overflow_error("Integer overflow");
+            }
+            return clock();
+        };
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+
+        QCOMPARE(shown, QStringList{"Integer overflow"});
+        QCOMPARE(cursorInCommand, Qt::WaitCursor);
+        QVERIFY(!busyAtMessage);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // What the handler did before the routine stays, the key schedule's
+        // work among it; nothing after the routine ran.
+        QCOMPARE(s.yk, 8);
+        QVERIFY(!form.SpeedButton1->isEnabled());
+        QVERIFY(form.SpeedButton2->isEnabled());
+        QCOMPARE(form.Memo1->lines(), text);
+        QCOMPARE(form.Memo1->fontColor(), 0xFF000000u);
+        QCOMPARE(form.Label1->text(), "before");
+
+        // The program goes on: with the clock well again, the text goes through
+        // Encrypt and Dencrypt.
+        s.clock = clock;
+        QTest::mouseClick(form.RadioButton2, Qt::LeftButton); // unlocks Encrypt
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        QVERIFY(form.Memo1->lines() != text);
+        QCOMPARE(form.Memo1->fontColor(), 0xFFFF0000u);
+        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        QCOMPARE(form.Memo1->lines(), text);
+        QCOMPARE(shown.size(), 1);
     }
 };
 

@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -47,6 +50,31 @@ const QStringList manyScripts{
     QString::fromUtf16(u"\tTab\u00A0no-break\u00A0space\t"),
     QString(),
     QString::fromUtf16(u"\U0001F1FA\U0001F1F8 Quantum \U0001F600\U00020000"),
+};
+
+// While it lives, the file system takes no more than a few bytes of any file,
+// as on a full disk or an exhausted quota: a refusal that binds root too,
+// unlike permission bits.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // a refused write then fails with EFBIG
+        const rlimit few{8, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &few);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = SIG_DFL;
 };
 
 constexpr QRgb magenta = 0xFFFF00FF;
@@ -445,6 +473,43 @@ private slots:
         QCOMPARE(form().Memo1->fontColor(), 0xFF000000u);
         QCOMPARE(form().Label1->text(), sentinel);
         QVERIFY(form().ColorPicker1->isEnabled());
+    }
+
+    void aSaveThatTheDiskRefusesLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("over an existing file") << true;
+        QTest::newRow("a new file") << false;
+    }
+    void aSaveThatTheDiskRefusesLeavesEverythingAsItWas()
+    {
+        QFETCH(bool, existing);
+        const QByteArray old = fileBytes({"the old text"});
+        if (existing) {
+            put("notes.txt", old);
+            save("notes"); // the first press only warns
+        }
+        const QStringList text{"a text longer", "than the disk takes"};
+        form().Memo1->setLines(text);
+        form().Memo1->setFontColor(0xFF000000);
+        const QString status = form().Label1->text();
+        {
+            const FullDisk full;
+            save("notes");
+        }
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Cannot create file \"%1\". File too large")
+                                             .arg(inFolder("notes.txt"))});
+        m_messages.clear();
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 existing ? QStringList{"notes.txt"} : QStringList());
+        if (existing)
+            QCOMPARE(contents("notes.txt"), old);
+        QCOMPARE(form().Memo1->lines(), text);
+        QCOMPARE(form().Memo1->fontColor(), 0xFF000000u);
+        QCOMPARE(form().Label1->text(), status);
+
+        save("notes"); // with room on the disk again
+        QCOMPARE(contents("notes.txt"), fileBytes(text));
     }
 
     void aFailedOverwriteLeavesTheOldFileWhole()

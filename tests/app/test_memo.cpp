@@ -7,7 +7,10 @@
 class TestMemo : public QObject {
     Q_OBJECT
 
+    static constexpr qint64 defaultUndoLimit = qint64(256) << 20;
+
 private slots:
+    void cleanup() { Memo::setUndoHistoryLimit(defaultUndoLimit); }
     void linesComeBackUnchanged_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -83,6 +86,86 @@ private slots:
         memo.setLines({"x", "y", "z"});
         memo.undo();
         QCOMPARE(memo.lines(), QStringList{"first"});
+    }
+
+    // Qt's word wrap takes time that grows with the square of a run without a
+    // break opportunity, such as hexadecimal digits: hours for a line of a
+    // million. A memo holding a line that long wraps it anywhere instead.
+    void aLongLineIsWrappedAnywhere()
+    {
+        Memo memo;
+        const auto wrapsAnywhere = [&] {
+            const bool anywhere = memo.wordWrapMode() == QTextOption::WrapAnywhere;
+            const bool unshaped = memo.font().styleStrategy() == QFont::PreferNoShaping;
+            return anywhere && unshaped ? 1 : !anywhere && !unshaped ? 0 : -1;
+        };
+        QCOMPARE(wrapsAnywhere(), 0);
+        memo.setLines({"short", QString(10'001, u'A')});
+        QCOMPARE(wrapsAnywhere(), 1);
+        memo.setLines({"short", QString(10'000, u'A')});
+        QCOMPARE(wrapsAnywhere(), 0);
+
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClick(&memo, Qt::Key_B); // typing makes the line too long
+        QCOMPARE(wrapsAnywhere(), 1);
+        memo.clearLines();
+        QCOMPARE(wrapsAnywhere(), 0);
+        memo.undo(); // the long line comes back
+        QCOMPARE(memo.lines().last().size(), 10'001);
+        QCOMPARE(wrapsAnywhere(), 1);
+
+        memo.setLines({"short"});
+        memo.insertText(QStringLiteral("x\n") + QString(20'000, u'7')); // a paste
+        QCOMPARE(wrapsAnywhere(), 1);
+    }
+
+    // Qt keeps every replaced text in the document, undo or not, so the memo
+    // bounds the history of its whole-text replacements. Each text here is
+    // about 2.3 kB in the history's measure; its lines hold characters that the
+    // document keeps escaped, so rebuilding the document must keep them.
+    void undoKeepsWhatFitsItsLimit_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QStringList>("afterUndos"); // which text each undo leaves
+
+        QTest::newRow("room for every step") << (qint64(1) << 30) << QStringList{"b", "a", ""};
+        QTest::newRow("room for one step: older ones forgotten")
+            << qint64(6'000) << QStringList{"b", "b"};
+        QTest::newRow("a step beyond the limit cannot be undone")
+            << qint64(3'000) << QStringList{"c", "c"};
+    }
+    void undoKeepsWhatFitsItsLimit()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(QStringList, afterUndos);
+        const auto text = [](const QString &letter) {
+            if (letter.isEmpty())
+                return QStringList();
+            return QStringList{letter.repeated(1'000) + QString::fromUtf16(u"\r\u2029"), letter};
+        };
+        Memo::setUndoHistoryLimit(limit);
+        Memo memo;
+        for (const QString letter : {"a", "b", "c"})
+            memo.setLines(text(letter));
+        QCOMPARE(memo.lines(), text("c"));
+        for (const QString &expected : afterUndos) {
+            memo.undo();
+            QCOMPARE(memo.lines(), text(expected));
+        }
+    }
+
+    void startingAfreshKeepsTheOneEmptyLine()
+    {
+        Memo::setUndoHistoryLimit(0); // every replacement starts afresh
+        Memo memo;
+        memo.setLines({QString()});
+        QCOMPARE(memo.lines(), QStringList{QString()});
+        memo.setLines({"x", QString(QChar(u'\u2029'))});
+        QCOMPARE(memo.lines(), (QStringList{"x", QString(QChar(u'\u2029'))}));
+        memo.clearLines();
+        QCOMPARE(memo.lineCount(), 0);
+        memo.undo();
+        QCOMPARE(memo.lineCount(), 0);
     }
 
     void clipboardCopyKeepsTheExactText()

@@ -287,6 +287,12 @@ void Memo::setLines(const QStringList &lines)
     replaceText(joined, int(lines.size()));
 }
 
+void Memo::setLinesIfChanged(const QStringList &before, const QStringList &after)
+{
+    if (after != before)
+        setLines(after);
+}
+
 void Memo::setLine(int index, const QString &text)
 {
     edit(QTextCursor(document()), lineCount(), [&](QTextCursor &cursor) {

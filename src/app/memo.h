@@ -25,6 +25,9 @@ public:
     // Replaces the whole text in one edit: one undo step, however many lines,
     // as long as the undo history has room for it.
     void setLines(const QStringList &lines);
+    // A command's result: written as one edit, and not at all when no line
+    // changed, so an idle command leaves no empty undo step.
+    void setLinesIfChanged(const QStringList &before, const QStringList &after);
     void setLine(int index, const QString &text);
     void appendLines(const QStringList &lines);
     void clearLines();

@@ -22,13 +22,6 @@ constexpr QRgb black = 0xFF000000;
 
 const QString shortPassword = QStringLiteral("Password must be long, at least three characters");
 
-// One edit (one undo step) for the whole text, and none when no line changed.
-void showLines(Memo *memo, const QStringList &before, const QStringList &after)
-{
-    if (after != before)
-        memo->setLines(after);
-}
-
 } // namespace
 
 void TForm2::SpeedButton1Click()
@@ -50,11 +43,11 @@ void TForm2::SpeedButton1Click()
     const bool quantumNoise = CheckBox1->isChecked();
     const QStringList lines = Memo1->lines();
     if (RadioButton1->isChecked())
-        showLines(Memo1, lines, quantum::kuralu(s, lines));
+        Memo1->setLinesIfChanged(lines, quantum::kuralu(s, lines));
     else if (RadioButton2->isChecked())
-        showLines(Memo1, lines, quantum::kurala(s, lines, quantumNoise));
+        Memo1->setLinesIfChanged(lines, quantum::kurala(s, lines, quantumNoise));
     else if (RadioButton3->isChecked())
-        showLines(Memo1, lines, quantum::kuralf(s, lines, quantumNoise));
+        Memo1->setLinesIfChanged(lines, quantum::kuralf(s, lines, quantumNoise));
 
     Label1->setText(statusSummary());
     Memo1->setFontColor(red);
@@ -86,11 +79,11 @@ void TForm2::SpeedButton2Click()
     quantum::hkon(s, s.xy + 1);
 
     if (RadioButton1->isChecked())
-        showLines(Memo1, lines, quantum::bozalu(s, lines));
+        Memo1->setLinesIfChanged(lines, quantum::bozalu(s, lines));
     else if (RadioButton2->isChecked())
-        showLines(Memo1, lines, quantum::bozala(s, lines));
+        Memo1->setLinesIfChanged(lines, quantum::bozala(s, lines));
     else if (RadioButton3->isChecked())
-        showLines(Memo1, lines, quantum::bozalf(s, lines));
+        Memo1->setLinesIfChanged(lines, quantum::bozalf(s, lines));
 
     Label1->setText(statusSummary());
     Edit1->setEnabled(false);

@@ -23,9 +23,7 @@ constexpr QRgb encodedTextColor = 0xFFF00000;
 template <typename Convert> void convertMemo(Memo *memo, Convert convert)
 {
     const QStringList lines = memo->lines();
-    const QStringList converted = convert(lines);
-    if (converted != lines)
-        memo->setLines(converted);
+    memo->setLinesIfChanged(lines, convert(lines));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ double secondsOf(const std::function<void()> &work)
 
 // Processor seconds of the work, the best of `runs`: the machine is shared,
 // and time spent waiting for the processor is not the cipher's.
-double processorSecondsOf(const std::function<void()> &work, int runs = 5)
+double processorSecondsOf(const std::function<void()> &work, int runs = 9)
 {
     auto now = [] {
         timespec t{};

@@ -65,6 +65,14 @@ public:
         return sum;
     }
 
+    // What block() reads, for code that reads many blocks at once: the
+    // line's bytes with the padding, and per word the key stream and the
+    // bytes that belong to the block.
+    const std::uint8_t *bytes() const { return m_bytes.data(); }
+    int words() const { return m_words; }
+    std::uint32_t maskWord(int c) const { return m_mask[c]; }
+    std::uint32_t keepWord(int c) const { return m_keep[c]; }
+
 private:
     void prepare(qsizetype count)
     {

@@ -1,6 +1,9 @@
 #include "cipher/electron.h"
 
 #include "cipher/block_bytes.h"
+#include "cipher/block_reading.h"
+#include "cipher/electron_noise.h"
+#include "cipher/electron_wide.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/unit_writer.h"
@@ -26,57 +29,6 @@ std::uint32_t pairOf(char16_t first, char16_t second)
     std::memcpy(&packed, pair, 4);
     return packed;
 }
-
-// The running value t = xy + 1 + test of the blocks and gpsran, which only
-// grow, with their remainders kept up to date so that the noise needs no
-// 64-bit division.
-struct RunningSums {
-    RunningSums(std::uint64_t t, std::uint64_t gpsran)
-        : t(t), gpsran(gpsran), t213(static_cast<std::uint32_t>(t % 213)),
-          t31(static_cast<std::uint32_t>(t % 31)),
-          gpsran213(static_cast<std::uint32_t>(gpsran % 213))
-    {
-    }
-    void addToT(std::uint32_t x)
-    {
-        t += x;
-        t213 = (t213 + x) % 213;
-        t31 = (t31 + x) % 31;
-    }
-    void addToGpsran(std::uint32_t x)
-    {
-        gpsran += x;
-        gpsran213 = (gpsran213 + x) % 213;
-    }
-
-    std::uint64_t t;
-    std::uint64_t gpsran;
-    std::uint32_t t213, t31, gpsran213;
-};
-
-// (xint*123 + date) mod 31, the clock's share of the Electron noise, worked
-// out again only when the clock reading changes.
-class ClockShare {
-public:
-    std::uint32_t of(const Moment &now)
-    {
-        if (now.days != m_days || now.dayFraction != m_dayFraction || !m_known) {
-            m_days = now.days;
-            m_dayFraction = now.dayFraction;
-            m_known = true;
-            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 1000000);
-            m_share = static_cast<std::uint32_t>(
-                (xint * 123 + static_cast<std::uint64_t>(now.days)) % 31);
-        }
-        return m_share;
-    }
-
-private:
-    qint64 m_days = 0;
-    double m_dayFraction = 0;
-    bool m_known = false;
-    std::uint32_t m_share = 0;
-};
 
 // rasgele's arithmetic with the values of one command at hand, so that the
 // block loop can have it inline. Everything that depends on the residue a
@@ -131,8 +83,8 @@ public:
         // with eda + t = xint*123 + date + 2t.
         std::uint32_t tk = 0, late = 0;
         if constexpr (Noise) {
-            tk = (sums.t213 * m_zam + 7 + sums.gpsran213) % 213;
-            late = (clockShare + 2 * sums.t31) % 31;
+            tk = sums.blockStart(m_zam);
+            late = sums.late(clockShare);
         }
         std::uint32_t sum = 0;
         // With noise the residues come first: the processor overlaps their
@@ -182,18 +134,54 @@ private:
     std::array<std::uint8_t, 32 * sumRange> m_bounded{};
 };
 
-template <bool Noise>
-QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringList &lines)
+// The residues, noise and digits one residue at a time, on any processor.
+class NarrowDigitDraw {
+public:
+    explicit NarrowDigitDraw(WorkingState &s)
+        : m_draw(s, s.xy), m_residues(s), m_digitPair(digitLimit)
+    {
+        for (std::uint32_t v = 0; v < digitLimit; ++v)
+            m_digitPair[v] = pairOf(s.gorsel[v % 64], s.gorsel[v / 64]);
+    }
+
+    void drawLine(const BlockSource &source, qsizetype blocks, bool noise, RunningSums &sums,
+                  NoiseClock &clock, ClockShare &share, char16_t *out) const
+    {
+        if (noise)
+            drawBlocks<true>(source, blocks, sums, clock, share, out);
+        else
+            drawBlocks<false>(source, blocks, sums, clock, share, out);
+    }
+
+private:
+    template <bool Noise>
+    void drawBlocks(const BlockSource &source, qsizetype blocks, RunningSums &sums,
+                    NoiseClock &clock, ClockShare &share, char16_t *out) const
+    {
+        std::array<std::uint32_t, BlockSource::maxWords> words{};
+        for (qsizetype b = 0; b < blocks; ++b) {
+            sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
+            const std::uint32_t clockShare = Noise ? share.of(clock.now()) : 0;
+            m_draw.draw<Noise>([&](int j) { return m_residues.residue(j, words.data()); }, sums,
+                               clockShare,
+                               [&](std::uint32_t, std::uint32_t v) {
+                                   std::memcpy(out, &m_digitPair[v], 4);
+                                   out += 2;
+                               });
+        }
+    }
+
+    DigitDraw m_draw;
+    ResidueSystem m_residues;
+    std::vector<std::uint32_t> m_digitPair; // both characters of every v below 4096 at once
+};
+
+template <typename Draw>
+QStringList encipherLines(WorkingState &s, const Draw &draw, const QStringList &lines, bool noise)
 {
     const int xy = s.xy, yk = s.yk;
-    const ResidueSystem residues(s);
     NoiseClock clock(s.clock);
     BlockSource source(s.mask.data(), yk);
-    std::array<std::uint32_t, BlockSource::maxWords> words{};
-    // Both characters of every v below 4096 at once.
-    std::vector<std::uint32_t> digitPair(digitLimit);
-    for (std::uint32_t v = 0; v < digitLimit; ++v)
-        digitPair[v] = pairOf(s.gorsel[v % 64], s.gorsel[v / 64]);
     RunningSums sums(static_cast<std::uint64_t>(xy + 1) + static_cast<std::uint64_t>(s.test),
                      static_cast<std::uint64_t>(s.gpsran));
     ClockShare clockShare;
@@ -208,17 +196,8 @@ QStringList encipherLines(WorkingState &s, const DigitDraw &draw, const QStringL
         source.loadUnits(line);
         const qsizetype blocks = 2 * h / yk + (h % yk != 0 ? 1 : 0);
         QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        for (qsizetype b = 0; b < blocks; ++b) {
-            sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
-            const std::uint32_t share = Noise ? clockShare.of(clock.now()) : 0;
-            draw.template draw<Noise>([&](int j) { return residues.residue(j, words.data()); },
-                                      sums, share,
-                                      [&](std::uint32_t, std::uint32_t v) {
-                                          std::memcpy(o, &digitPair[v], 4);
-                                          o += 2;
-                                      });
-        }
+        draw.drawLine(source, blocks, noise, sums, clock, clockShare,
+                      reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
         result[i] = out;
     }
@@ -246,31 +225,47 @@ void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
     s.gpsran = static_cast<qint64>(sums.gpsran);
 }
 
-QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum)
+QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum,
+                   Instructions instructions)
 {
     s.karsayg = 0;
     s.karsayc = 0;
-    const DigitDraw draw(s, s.xy);
-    return quantum ? encipherLines<true>(s, draw, lines) : encipherLines<false>(s, draw, lines);
+    if (instructions == Instructions::widest)
+        if (const auto wide = WideDigitDraw::make(s))
+            return encipherLines(s, *wide, lines, quantum);
+    return encipherLines(s, NarrowDigitDraw(s), lines, quantum);
 }
 
-QStringList bozala(WorkingState &s, const QStringList &lines)
+QStringList bozala(WorkingState &s, const QStringList &lines, Instructions instructions)
 {
     s.karsayg = 0;
     s.karsayc = 0;
     const int xy = s.xy, yk = s.yk;
     const int blockLength = 2 * xy - 2;
     // Base64 digit values; -1 for every other character, which marks a line as foreign.
-    std::array<int, 128> digit;
-    digit.fill(-1);
+    WideBlockReader::Digits digits;
+    digits.value.fill(-1);
     for (int d = 0; d < 64; ++d)
-        digit[s.gorsel[d]] = d;
-    std::array<int, 64> shift{};
+        digits.value[s.gorsel[d]] = static_cast<std::int8_t>(d);
+    digits.firstWeight = 1;
+    digits.secondWeight = 64;
     for (int k = 2; k <= xy; ++k)
-        shift[k] = s.mask[k - 2] & 0xFF;
+        digits.shift[k - 2] = s.mask[k - 2] & 0xFF;
+    const auto reader =
+        instructions == Instructions::widest ? WideBlockReader::make(s, digits) : nullptr;
     ResidueSystem residues(s);
     std::array<int, 64> yn{};
-    std::array<unsigned char, 32> bytes{};
+    auto readOne = [&](const char16_t *units, quint8 *bytes) {
+        int foreign = 0;
+        for (int k = 2; k <= xy; ++k, units += 2) {
+            const int low = units[0] < 128 ? digits.value[units[0]] : -1;
+            const int high = units[1] < 128 ? digits.value[units[1]] : -1;
+            foreign |= low | high;
+            yn[k] = low + 64 * high - digits.shift[k - 2];
+        }
+        // A character outside the Base64 digits anywhere makes the line foreign.
+        return foreign >= 0 && residues.decode(yn.data(), bytes);
+    };
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -279,29 +274,14 @@ QStringList bozala(WorkingState &s, const QStringList &lines)
         if (h == 0 || h % blockLength != 0)
             continue;
         s.karsayg += h;
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
-
         const qsizetype blocks = h / blockLength;
         QString out(blocks * yk / 2, Qt::Uninitialized);
         UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
-        bool failed = false;
-        for (qsizetype b = 0; b < blocks; ++b) {
-            int foreign = 0;
-            for (int k = 2; k <= xy; ++k, units += 2) {
-                const int low = units[0] < 128 ? digit[units[0]] : -1;
-                const int high = units[1] < 128 ? digit[units[1]] : -1;
-                foreign |= low | high;
-                yn[k] = low + 64 * high - shift[k];
-            }
-            // A character outside the Base64 digits anywhere makes the line foreign.
-            if (foreign < 0 || !residues.decode(yn.data(), bytes.data())) {
-                failed = true;
-                break;
-            }
-            for (int k = 0; k < yk; ++k)
-                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
-        }
-        if (failed)
+        if (!readBlocks(reader.get(), reinterpret_cast<const char16_t *>(line.constData()), blocks,
+                        blockLength, yk, readOne, [&](const quint8 *bytes) {
+                            for (int k = 0; k < yk; ++k)
+                                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
+                        }))
             continue;
         out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();

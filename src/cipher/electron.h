@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/instructions.h"
+
 #include <QStringList>
 
 namespace quantum {
@@ -12,8 +14,10 @@ struct WorkingState;
 // the password and the alphabets; bozala also the alphabets. Both set karsayg
 // and karsayc and return the lines as the text area stores them; a line they
 // cannot process comes back unchanged.
-QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum);
-QStringList bozala(WorkingState &s, const QStringList &lines);
+QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum,
+                   Instructions instructions = Instructions::widest);
+QStringList bozala(WorkingState &s, const QStringList &lines,
+                   Instructions instructions = Instructions::widest);
 
 // The digit pairs of one block whose residues are en[2..x]: enk[2(j-1)] is the
 // low and enk[2(j-1)+1] the high base-64 digit of residue j. t is the block's

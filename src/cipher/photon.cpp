@@ -1,6 +1,7 @@
 #include "cipher/photon.h"
 
 #include "cipher/block_bytes.h"
+#include "cipher/block_reading.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/working_state.h"
@@ -72,7 +73,7 @@ private:
         std::uint8_t fallback; // a mod choices
     };
     static constexpr std::uint32_t lateRange = 70 + 3 * 255 + 1; // tk before mod 71
-    std::vector<Parts> m_parts; // [j][a]
+    std::vector<Parts> m_parts;                                  // [j][a]
     // [xint mod 11][y]: (xint + 2*(y mod 71)) mod 5, the share of eda + tk,
     // read per residue instead of two divisions.
     std::array<std::array<std::uint8_t, lateRange>, 11> m_lateByXint{};
@@ -141,7 +142,7 @@ QStringList kuralf(WorkingState &s, const QStringList &lines, bool quantum)
     return quantum ? encipherLines<true>(s, lines) : encipherLines<false>(s, lines);
 }
 
-QStringList bozalf(WorkingState &s, const QStringList &lines)
+QStringList bozalf(WorkingState &s, const QStringList &lines, Instructions instructions)
 {
     s.karsayg = 0;
     s.karsayc = 0;
@@ -149,13 +150,26 @@ QStringList bozalf(WorkingState &s, const QStringList &lines)
     const int blockLength = 2 * (xy - 1);
     // Digit values of '0'..'F'; ':'..'@' read as 26..32 and fail the check;
     // -1 marks every other character, which makes the line foreign.
-    std::array<int, 0x47> digit;
-    digit.fill(-1);
+    WideBlockReader::Digits digits;
+    digits.value.fill(-1);
     for (int c = 0x30; c <= 0x46; ++c)
-        digit[c] = c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52;
+        digits.value[c] = static_cast<std::int8_t>(c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52);
+    digits.firstWeight = 16;
+    digits.secondWeight = 1;
+    const auto reader =
+        instructions == Instructions::widest ? WideBlockReader::make(s, digits) : nullptr;
     ResidueSystem residues(s);
     std::array<int, 64> yn{};
-    std::array<unsigned char, 32> bytes{};
+    auto readOne = [&](const char16_t *units, quint8 *bytes) {
+        int foreign = 0;
+        for (int k = 2; k <= xy; ++k, units += 2) {
+            const int high = units[0] < 128 ? digits.value[units[0]] : -1;
+            const int low = units[1] < 128 ? digits.value[units[1]] : -1;
+            foreign |= high | low;
+            yn[k] = 16 * high + low;
+        }
+        return foreign >= 0 && residues.decode(yn.data(), bytes);
+    };
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -164,30 +178,16 @@ QStringList bozalf(WorkingState &s, const QStringList &lines)
         s.karsayg += h;
         if (h == 0 || h % blockLength != 0)
             continue;
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
-
         const qsizetype blocks = h / blockLength;
         QString out(blocks * yk, Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        bool failed = false;
-        for (qsizetype b = 0; b < blocks; ++b) {
-            int foreign = 0;
-            for (int k = 2; k <= xy; ++k, units += 2) {
-                const int high = units[0] <= 0x46 ? digit[units[0]] : -1;
-                const int low = units[1] <= 0x46 ? digit[units[1]] : -1;
-                foreign |= high | low;
-                yn[k] = 16 * high + low;
-            }
-            if (foreign < 0 || !residues.decode(yn.data(), bytes.data())) {
-                failed = true;
-                break;
-            }
-            for (int k = 0; k < yk; ++k)
-                // Zero is the padding; the text area never holds U+0000.
-                if (const int byte = (bytes[k] ^ s.mask[k]) & 0xFF; byte != 0)
-                    *o++ = static_cast<char16_t>(byte);
-        }
-        if (failed)
+        if (!readBlocks(reader.get(), reinterpret_cast<const char16_t *>(line.constData()), blocks,
+                        blockLength, yk, readOne, [&](const quint8 *bytes) {
+                            for (int k = 0; k < yk; ++k)
+                                // Zero is the padding; the text area never holds U+0000.
+                                if (const int byte = (bytes[k] ^ s.mask[k]) & 0xFF; byte != 0)
+                                    *o++ = static_cast<char16_t>(byte);
+                        }))
             continue;
         out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();

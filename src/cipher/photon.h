@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/instructions.h"
+
 #include <QStringList>
 
 namespace quantum {
@@ -13,6 +15,7 @@ struct WorkingState;
 // return the lines as the text area stores them. A line they cannot process
 // comes back unchanged.
 QStringList kuralf(WorkingState &s, const QStringList &lines, bool quantum);
-QStringList bozalf(WorkingState &s, const QStringList &lines);
+QStringList bozalf(WorkingState &s, const QStringList &lines,
+                   Instructions instructions = Instructions::widest);
 
 } // namespace quantum

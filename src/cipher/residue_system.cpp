@@ -1,6 +1,7 @@
 #include "cipher/residue_system.h"
 
 #include "cipher/digit_groups.h"
+#include "cipher/modular_inverse.h"
 #include "cipher/working_state.h"
 
 namespace quantum {
@@ -27,14 +28,6 @@ template <typename Limbs> std::uint32_t divide(Limbs &a, std::uint32_t divisor)
         rest = v % divisor;
     }
     return static_cast<std::uint32_t>(rest);
-}
-
-int inverse(int x, int m)
-{
-    for (int z = 1; z < m; ++z)
-        if (z * x % m == 1)
-            return z;
-    return 0;
 }
 
 } // namespace
@@ -86,7 +79,7 @@ ResidueSystem::ResidueSystem(WorkingState &s)
         for (int l = 0; l < m_limbs; ++l)
             m_cofactors[static_cast<std::size_t>(l) * m_base + i] = cofactor[l];
         Limbs copy = cofactor;
-        const int inv = inverse(static_cast<int>(divide(copy, m)), int(m));
+        const int inv = modularInverse(static_cast<int>(divide(copy, m)), int(m));
         for (std::uint32_t r = 0; r < m; ++r)
             m_scaled[static_cast<std::size_t>(i) * 256 + r] =
                 static_cast<std::uint8_t>(r * inv % m);

@@ -2,8 +2,7 @@
 
 namespace quantum {
 
-WorkingState::WorkingState()
-    : hizk(static_cast<std::size_t>(hizkSide) * hizkSide, 0), fot(65537, 0)
+WorkingState::WorkingState() : hizk(static_cast<std::size_t>(hizkSide) * hizkSide, 0), fot(65537, 0)
 {
 }
 

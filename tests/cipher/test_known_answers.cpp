@@ -12,6 +12,7 @@
 using Mode = reference::Mode;
 
 Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(quantum::Instructions)
 
 // Ciphertexts that texts already enciphered depend on: with "Quantum" cleared
 // they must come out exactly so in every build, and decipher in every build.
@@ -121,15 +122,23 @@ private slots:
     {
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<qint64>("start");
-        QTest::newRow("Electron") << Mode::Electron << qint64(71);
-        QTest::newRow("Electron, sums past 32 bits") << Mode::Electron << qint64(5000000000);
-        QTest::newRow("Photon") << Mode::Photon << qint64(71);
-        QTest::newRow("Photon, sums past 32 bits") << Mode::Photon << qint64(5000000000);
+        QTest::addColumn<quantum::Instructions>("instructions");
+        const auto widest = quantum::Instructions::widest;
+        const auto scalar = quantum::Instructions::scalarOnly;
+        QTest::newRow("Electron") << Mode::Electron << qint64(71) << widest;
+        QTest::newRow("Electron, sums past 32 bits")
+            << Mode::Electron << qint64(5000000000) << widest;
+        QTest::newRow("Electron, one residue at a time") << Mode::Electron << qint64(71) << scalar;
+        QTest::newRow("Electron, one residue at a time, sums past 32 bits")
+            << Mode::Electron << qint64(5000000000) << scalar;
+        QTest::newRow("Photon") << Mode::Photon << qint64(71) << widest;
+        QTest::newRow("Photon, sums past 32 bits") << Mode::Photon << qint64(5000000000) << widest;
     }
     void noiseIsDrawnAsWritten()
     {
         QFETCH(Mode, mode);
         QFETCH(qint64, start);
+        QFETCH(quantum::Instructions, instructions);
         std::mt19937 random(fixture::seed());
         for (int round = 0; round < 30; ++round) {
             const quantum::Moment now{45000 + round * 37, round / 30.0};
@@ -154,8 +163,9 @@ private slots:
                               ? fixture::textFrom(random, 1 + int(random() % 60),
                                                   "0123456789abc\u00E9\u00FF")
                               : fixture::mixedText(random, 1 + int(random() % 60)));
-            const QStringList noisy = mode == Mode::Photon ? quantum::kuralf(*s, lines, true)
-                                                           : quantum::kurala(*s, lines, true);
+            const QStringList noisy = mode == Mode::Photon
+                                          ? quantum::kuralf(*s, lines, true)
+                                          : quantum::kurala(*s, lines, true, instructions);
             for (int i = 0; i < lines.size(); ++i)
                 QCOMPARE(noisy.at(i), reference::encipherWithNoise(*r, mode, lines.at(i), now));
             QCOMPARE(s->test, r->test);

@@ -40,7 +40,8 @@ QStringList encipher(WorkingState &s, Mode mode, const QString &password, const 
 }
 
 // What the Dencrypt command does once the mode is known.
-QStringList decipher(WorkingState &s, Mode mode, const QString &password, const QStringList &lines)
+QStringList decipher(WorkingState &s, Mode mode, const QString &password, const QStringList &lines,
+                     quantum::Instructions instructions = quantum::Instructions::widest)
 {
     s.test %= 2022;
     s.zam = 71;
@@ -50,9 +51,9 @@ QStringList decipher(WorkingState &s, Mode mode, const QString &password, const 
     case Mode::Proton:
         return quantum::bozalu(s, lines);
     case Mode::Electron:
-        return quantum::bozala(s, lines);
+        return quantum::bozala(s, lines, instructions);
     default:
-        return quantum::bozalf(s, lines);
+        return quantum::bozalf(s, lines, instructions);
     }
 }
 
@@ -267,6 +268,99 @@ private slots:
             QCOMPARE(cipher, QStringList{drawn});
             QCOMPARE(s->gpsran, copy->gpsran);
         }
+    }
+
+    void electronVectorPathMatchesTheScalarPath()
+    {
+        // The vector path draws sixteen blocks at once and carries the running
+        // sums across lanes: lines that end inside, at and just past those
+        // groups, every password length, with and without noise and from
+        // sums past 32 bits must come out as the scalar path writes them.
+        if (!quantum::widestInstructionsAvailable())
+            QSKIP("this processor has no AVX-512: the scalar path is the only one");
+        std::mt19937 random(fixture::seed());
+        for (int round = 0; round < 75; ++round) {
+            auto wide = fixture::startedState();
+            wide->zam = 71;
+            quantum::kural(*wide, fixture::mixedText(random, 3 + round % 15));
+            wide->test = round % 2 ? 71 : 4294967000LL + round;
+            wide->gpsran = round % 2 ? 71 : 8589934000LL + round;
+            auto narrow = std::make_unique<WorkingState>(*wide);
+            const bool noise = round % 5 != 0;
+
+            QStringList lines = randomLines(random, Mode::Electron, 6, 300);
+            for (int blocks : {1, 15, 16, 17, 32, 33}) {
+                const int units = blocks * wide->yk / 2;
+                lines << fixture::mixedText(random, units).left(units);
+            }
+            QCOMPARE(quantum::kurala(*wide, lines, noise),
+                     quantum::kurala(*narrow, lines, noise, quantum::Instructions::scalarOnly));
+            QCOMPARE(wide->test, narrow->test);
+            QCOMPARE(wide->gpsran, narrow->gpsran);
+            QCOMPARE(wide->karsayg, narrow->karsayg);
+            QCOMPARE(wide->karsayc, narrow->karsayc);
+        }
+    }
+
+    void decipheringVectorPathMatchesTheScalarPath_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("Electron") << Mode::Electron;
+        QTest::newRow("Photon") << Mode::Photon;
+    }
+    void decipheringVectorPathMatchesTheScalarPath()
+    {
+        // The vector reader settles sixteen blocks at once and leaves to the
+        // scalar one what it cannot settle. Good lines, lines with a digit
+        // changed, a foreign character, or (Electron) a value below zero, that
+        // end inside, at and just past a group, must read back the same.
+        QFETCH(Mode, mode);
+        if (!quantum::widestInstructionsAvailable())
+            QSKIP("this processor has no AVX-512: the scalar path is the only one");
+        std::mt19937 random(fixture::seed());
+        const QString digits =
+            mode == Mode::Electron
+                ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+                : "0123456789ABCDEF";
+        int readBack = 0;
+        for (int round = 0; round < 40; ++round) {
+            // Blocks of 3 to 8 bytes: where the vector reader works, and past it.
+            const QString password = fixture::textFrom(random, 3 + round % 6, "abcdefghijk");
+            auto s = fixture::startedState();
+            quantum::kural(*s, password);
+            const int unitsPerBlock = mode == Mode::Electron ? s->yk / 2 : s->yk;
+            QStringList plain = randomLines(random, mode, 4, 150);
+            for (int blocks : {1, 15, 16, 17, 33})
+                plain << fixture::textFrom(random, std::max(1, blocks * unitsPerBlock),
+                                           "abc\u00E9");
+            QStringList cipher = encipher(*s, mode, password, plain, round % 2 == 1);
+            for (QString &line : cipher) {
+                if (line.isEmpty())
+                    continue;
+                const auto at = qsizetype(random() % line.size() / 2 * 2);
+                switch (random() % 4) {
+                case 1:
+                    line[at] = digits.at(int(random() % digits.size()));
+                    break;
+                case 2:
+                    line[at] = QChar(random() % 2 ? u'!' : u'\u00E9');
+                    break;
+                case 3:
+                    line[at] = line[at + 1] = digits.at(0);
+                    break;
+                }
+            }
+            auto wide = fixture::startedState();
+            auto narrow = fixture::startedState();
+            const QStringList fast = decipher(*wide, mode, password, cipher);
+            QCOMPARE(fast,
+                     decipher(*narrow, mode, password, cipher, quantum::Instructions::scalarOnly));
+            QCOMPARE(wide->karsayg, narrow->karsayg);
+            QCOMPARE(wide->karsayc, narrow->karsayc);
+            for (int i = 0; i < plain.size(); ++i)
+                readBack += fast.at(i) == plain.at(i) && !plain.at(i).isEmpty();
+        }
+        QVERIFY2(readBack > 50, qPrintable(QString::number(readBack)));
     }
 
     void everyCodeUnitButNulComesBack_data() { addModes(); }

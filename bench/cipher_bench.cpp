@@ -42,8 +42,9 @@ double secondsOf(const std::function<void()> &work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processor seconds of the work, the best of `runs`: the machine is shared,
-// and time spent waiting for the processor is not the cipher's.
+// Processor seconds of the work, the best of `runs` after one run that is not
+// timed (it grows the heap to what the work needs): the machine is shared, and
+// time spent waiting for the processor is not the cipher's.
 double processorSecondsOf(const std::function<void()> &work, int runs = 9)
 {
     auto now = [] {
@@ -51,6 +52,7 @@ double processorSecondsOf(const std::function<void()> &work, int runs = 9)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     };
+    work();
     double best = 1e30;
     for (int run = 0; run < runs; ++run) {
         const double start = now();

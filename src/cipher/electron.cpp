@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quantum {
@@ -199,7 +200,7 @@ QStringList encipherLines(WorkingState &s, const Draw &draw, const QStringList &
         draw.drawLine(source, blocks, noise, sums, clock, clockShare,
                       reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
-        result[i] = out;
+        result[i] = std::move(out);
     }
     s.test = static_cast<qint64>(sums.t) - (xy + 1);
     s.gpsran = static_cast<qint64>(sums.gpsran);
@@ -285,7 +286,7 @@ QStringList bozala(WorkingState &s, const QStringList &lines, Instructions instr
             continue;
         out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
-        result[i] = out;
+        result[i] = std::move(out);
     }
     return result;
 }

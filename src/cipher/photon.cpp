@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace quantum {
@@ -127,7 +128,7 @@ template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringLi
             }
         }
         s.karsayc += out.size();
-        result[i] = out;
+        result[i] = std::move(out);
     }
     s.test = static_cast<qint64>(test);
     return result;
@@ -191,7 +192,7 @@ QStringList bozalf(WorkingState &s, const QStringList &lines, Instructions instr
             continue;
         out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
-        result[i] = out;
+        result[i] = std::move(out);
     }
     return result;
 }

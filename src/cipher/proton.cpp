@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace quantum {
 
@@ -58,7 +59,7 @@ QStringList kuralu(WorkingState &s, const QStringList &lines)
                 *o++ = static_cast<char16_t>(en[x] * rt + en[x + 1] + (s.mask[x - 2] & 0xFF) + 256);
         }
         s.karsayc += out.size();
-        result[i] = out;
+        result[i] = std::move(out);
     }
     return result;
 }
@@ -117,7 +118,7 @@ QStringList bozalu(WorkingState &s, const QStringList &lines)
             continue;
         out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();
-        result[i] = out;
+        result[i] = std::move(out);
     }
     return result;
 }

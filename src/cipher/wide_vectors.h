@@ -30,23 +30,6 @@ inline bool processorHasThem()
            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi");
 }
 
-// x mod d for 0 <= x < 2^24: the float quotient is off by at most one either
-// way there, and the two corrections make the remainder exact.
-QUANTUM_WIDE inline __m512i remainder(__m512i x, std::int32_t d, float reciprocal)
-{
-    const __m512i divisor = _mm512_set1_epi32(d);
-    const __m512i q =
-        _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(x), _mm512_set1_ps(reciprocal)));
-    __m512i r = _mm512_sub_epi32(x, _mm512_mullo_epi32(q, divisor));
-    r = _mm512_mask_add_epi32(r, _mm512_cmplt_epi32_mask(r, _mm512_setzero_si512()), r, divisor);
-    return _mm512_mask_sub_epi32(r, _mm512_cmpge_epi32_mask(r, divisor), r, divisor);
-}
-
-QUANTUM_WIDE inline __m512i remainder(__m512i x, std::int32_t d)
-{
-    return remainder(x, d, 1.0f / static_cast<float>(d));
-}
-
 // a*b for 0 <= a, b < 2^15: one multiply-add of 16-bit halves, half the cost
 // of a 32-bit product.
 QUANTUM_WIDE inline __m512i shortTimes(__m512i a, __m512i b)
@@ -59,16 +42,30 @@ QUANTUM_WIDE inline __m512i shortTimes(__m512i a, std::int32_t b)
     return shortTimes(a, _mm512_set1_epi32(b));
 }
 
-// x mod d for 0 <= x < 2^24 with d and x/d below 2^15, as remainder() does
-// it but with the quotient's product in 16-bit halves.
-QUANTUM_WIDE inline __m512i shortRemainder(__m512i x, std::int32_t d)
+// x mod d for 0 <= x < 2^24: the float quotient is off by at most one either
+// way there, and the two corrections make the remainder exact. ShortQuotient
+// when d and x/d are below 2^15, which makes the quotient's product cheaper.
+template <bool ShortQuotient = false>
+QUANTUM_WIDE inline __m512i remainder(__m512i x, std::int32_t d, float reciprocal)
 {
     const __m512i divisor = _mm512_set1_epi32(d);
-    const __m512i q = _mm512_cvttps_epi32(
-        _mm512_mul_ps(_mm512_cvtepi32_ps(x), _mm512_set1_ps(1.0f / static_cast<float>(d))));
-    __m512i r = _mm512_sub_epi32(x, shortTimes(q, divisor));
+    const __m512i q =
+        _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(x), _mm512_set1_ps(reciprocal)));
+    const __m512i multiple =
+        ShortQuotient ? shortTimes(q, divisor) : _mm512_mullo_epi32(q, divisor);
+    __m512i r = _mm512_sub_epi32(x, multiple);
     r = _mm512_mask_add_epi32(r, _mm512_cmplt_epi32_mask(r, _mm512_setzero_si512()), r, divisor);
     return _mm512_mask_sub_epi32(r, _mm512_cmpge_epi32_mask(r, divisor), r, divisor);
+}
+
+QUANTUM_WIDE inline __m512i remainder(__m512i x, std::int32_t d)
+{
+    return remainder(x, d, 1.0f / static_cast<float>(d));
+}
+
+QUANTUM_WIDE inline __m512i shortRemainder(__m512i x, std::int32_t d)
+{
+    return remainder<true>(x, d, 1.0f / static_cast<float>(d));
 }
 
 // x mod d for 0 <= x < 2^55 in 64-bit lanes, the same way in double arithmetic.

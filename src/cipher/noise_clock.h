@@ -7,9 +7,11 @@
 namespace quantum {
 
 // The clock as the noise reads it, once per block. Its finest unit (8.64 ms)
-// spans thousands of blocks, so it is asked again only every 256 blocks:
-// reading it at every residue would cost more than the whole cipher and
-// change nothing. A group of blocks drawn together shares one reading.
+// spans hundreds of thousands of blocks, and a reading costs as much as
+// enciphering a hundred blocks (the local time looks up the time zone), so it
+// is asked again only every 4096 blocks, a tenth of a millisecond of work:
+// nothing observable changes. A group of blocks drawn together shares one
+// reading.
 class NoiseClock {
 public:
     explicit NoiseClock(std::function<Moment()> clock) : m_clock(std::move(clock)) {}
@@ -26,7 +28,7 @@ public:
     }
 
 private:
-    static constexpr int blocksPerReading = 256;
+    static constexpr int blocksPerReading = 4096;
     std::function<Moment()> m_clock;
     Moment m_moment;
     int m_left = 0;

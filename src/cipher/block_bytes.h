@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtEndian>
 
 #include <array>
 #include <cstdint>
@@ -28,12 +29,8 @@ public:
     // Two bytes per code unit, high byte first (Proton, Electron).
     void loadUnits(const QString &line)
     {
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
         prepare(2 * line.size());
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            m_bytes[2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
-            m_bytes[2 * i + 1] = static_cast<std::uint8_t>(units[i]);
-        }
+        qToBigEndian<quint16>(line.constData(), line.size(), m_bytes.data());
     }
 
     // One byte per code unit (Photon); false when a code unit is above U+00FF.

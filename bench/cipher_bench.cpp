@@ -13,21 +13,20 @@
 #include "cipher/photon.h"
 #include "cipher/proton.h"
 
+#include "process_memory.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -136,22 +135,6 @@ QStringList decipher(quantum::WorkingState &s, Mode mode, const QStringList &lin
     default:
         return quantum::bozalf(s, lines);
     }
-}
-
-long residentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 void libraryFigures()

@@ -16,6 +16,8 @@
 #include "app/tform2.h"
 #include "files/text_files.h"
 
+#include "process_memory.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,7 +34,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -95,22 +96,6 @@ double processorSeconds()
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-long residentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 class Run {

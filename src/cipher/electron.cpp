@@ -242,8 +242,8 @@ QStringList bozala(WorkingState &s, const QStringList &lines, Instructions instr
     s.karsayg = 0;
     s.karsayc = 0;
     const int xy = s.xy, yk = s.yk;
-    const int blockLength = 2 * xy - 2;
-    // Base64 digit values; -1 for every other character, which marks a line as foreign.
+    // Base64 digit values, the low digit first; -1 for every other character,
+    // which marks a line as foreign.
     WideBlockReader::Digits digits;
     digits.value.fill(-1);
     for (int d = 0; d < 64; ++d)
@@ -252,37 +252,21 @@ QStringList bozala(WorkingState &s, const QStringList &lines, Instructions instr
     digits.secondWeight = 64;
     for (int k = 2; k <= xy; ++k)
         digits.shift[k - 2] = s.mask[k - 2] & 0xFF;
-    const auto reader =
-        instructions == Instructions::widest ? WideBlockReader::make(s, digits) : nullptr;
-    ResidueSystem residues(s);
-    std::array<int, 64> yn{};
-    auto readOne = [&](const char16_t *units, quint8 *bytes) {
-        int foreign = 0;
-        for (int k = 2; k <= xy; ++k, units += 2) {
-            const int low = units[0] < 128 ? digits.value[units[0]] : -1;
-            const int high = units[1] < 128 ? digits.value[units[1]] : -1;
-            foreign |= low | high;
-            yn[k] = low + 64 * high - digits.shift[k - 2];
-        }
-        // A character outside the Base64 digits anywhere makes the line foreign.
-        return foreign >= 0 && residues.decode(yn.data(), bytes);
-    };
+    BlockReader reader(s, digits, instructions);
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        if (h == 0 || h % blockLength != 0)
+        if (h == 0 || h % reader.blockLength() != 0)
             continue;
         s.karsayg += h;
-        const qsizetype blocks = h / blockLength;
-        QString out(blocks * yk / 2, Qt::Uninitialized);
+        QString out(h / reader.blockLength() * yk / 2, Qt::Uninitialized);
         UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
-        if (!readBlocks(reader.get(), reinterpret_cast<const char16_t *>(line.constData()), blocks,
-                        blockLength, yk, readOne, [&](const quint8 *bytes) {
-                            for (int k = 0; k < yk; ++k)
-                                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
-                        }))
+        if (!reader.read(line, [&](const quint8 *bytes) {
+                for (int k = 0; k < yk; ++k)
+                    writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
+            }))
             continue;
         out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();

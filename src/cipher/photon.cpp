@@ -147,48 +147,33 @@ QStringList bozalf(WorkingState &s, const QStringList &lines, Instructions instr
 {
     s.karsayg = 0;
     s.karsayc = 0;
-    const int xy = s.xy, yk = s.yk;
-    const int blockLength = 2 * (xy - 1);
-    // Digit values of '0'..'F'; ':'..'@' read as 26..32 and fail the check;
-    // -1 marks every other character, which makes the line foreign.
+    const int yk = s.yk;
+    // Digit values of '0'..'F', the high digit first; ':'..'@' read as 26..32
+    // and fail the check; -1 marks every other character, which makes the line
+    // foreign.
     WideBlockReader::Digits digits;
     digits.value.fill(-1);
     for (int c = 0x30; c <= 0x46; ++c)
         digits.value[c] = static_cast<std::int8_t>(c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52);
     digits.firstWeight = 16;
     digits.secondWeight = 1;
-    const auto reader =
-        instructions == Instructions::widest ? WideBlockReader::make(s, digits) : nullptr;
-    ResidueSystem residues(s);
-    std::array<int, 64> yn{};
-    auto readOne = [&](const char16_t *units, quint8 *bytes) {
-        int foreign = 0;
-        for (int k = 2; k <= xy; ++k, units += 2) {
-            const int high = units[0] < 128 ? digits.value[units[0]] : -1;
-            const int low = units[1] < 128 ? digits.value[units[1]] : -1;
-            foreign |= high | low;
-            yn[k] = 16 * high + low;
-        }
-        return foreign >= 0 && residues.decode(yn.data(), bytes);
-    };
+    BlockReader reader(s, digits, instructions);
 
     QStringList result = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
         s.karsayg += h;
-        if (h == 0 || h % blockLength != 0)
+        if (h == 0 || h % reader.blockLength() != 0)
             continue;
-        const qsizetype blocks = h / blockLength;
-        QString out(blocks * yk, Qt::Uninitialized);
+        QString out(h / reader.blockLength() * yk, Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        if (!readBlocks(reader.get(), reinterpret_cast<const char16_t *>(line.constData()), blocks,
-                        blockLength, yk, readOne, [&](const quint8 *bytes) {
-                            for (int k = 0; k < yk; ++k)
-                                // Zero is the padding; the text area never holds U+0000.
-                                if (const int byte = (bytes[k] ^ s.mask[k]) & 0xFF; byte != 0)
-                                    *o++ = static_cast<char16_t>(byte);
-                        }))
+        if (!reader.read(line, [&](const quint8 *bytes) {
+                for (int k = 0; k < yk; ++k)
+                    // Zero is the padding; the text area never holds U+0000.
+                    if (const int byte = (bytes[k] ^ s.mask[k]) & 0xFF; byte != 0)
+                        *o++ = static_cast<char16_t>(byte);
+            }))
             continue;
         out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
         s.karsayc += out.size();

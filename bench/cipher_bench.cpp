@@ -1,17 +1,13 @@
 // Prints the cipher's speed: each mode and direction in the library, the
-// classic digit routines for comparison, the Encrypt and Dencrypt commands on
+// routines as first written for comparison, the Encrypt and Dencrypt commands on
 // the window for a 10 MB text, and the memory the program holds.
 #include "reference_cipher.h"
 
 #include "app/edit_box.h"
 #include "app/memo.h"
 #include "app/tform2.h"
-#include "cipher/alphabets.h"
-#include "cipher/digit_groups.h"
-#include "cipher/electron.h"
-#include "cipher/key_schedule.h"
-#include "cipher/photon.h"
-#include "cipher/proton.h"
+#include "cipher/cipher_state.h"
+#include "cipher/commands.h"
 
 #include "process_memory.h"
 
@@ -31,7 +27,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Mode = reference::Mode;
+using Mode = quantum::CipherMode;
 
 // Wall-clock seconds of the work.
 double secondsOf(const std::function<void()> &work)
@@ -100,43 +96,6 @@ QStringList sampleText(qint64 units, bool latin1Only, std::uint32_t seed = 7)
     return lines;
 }
 
-std::unique_ptr<quantum::WorkingState> keyedState(const QString &password)
-{
-    auto s = std::make_unique<quantum::WorkingState>();
-    quantum::bak(*s);
-    quantum::foton(*s);
-    s->test = 71;
-    s->gpsran = 71;
-    s->zam = 71;
-    quantum::kural(*s, password);
-    return s;
-}
-
-QStringList encipher(quantum::WorkingState &s, Mode mode, const QStringList &lines, bool noise)
-{
-    switch (mode) {
-    case Mode::Proton:
-        return quantum::kuralu(s, lines);
-    case Mode::Electron:
-        return quantum::kurala(s, lines, noise);
-    default:
-        return quantum::kuralf(s, lines, noise);
-    }
-}
-
-QStringList decipher(quantum::WorkingState &s, Mode mode, const QStringList &lines)
-{
-    quantum::hkon(s, s.xy + 1);
-    switch (mode) {
-    case Mode::Proton:
-        return quantum::bozalu(s, lines);
-    case Mode::Electron:
-        return quantum::bozala(s, lines);
-    default:
-        return quantum::bozalf(s, lines);
-    }
-}
-
 void libraryFigures()
 {
     const qint64 units = 2 * 1024 * 1024; // 4 MB of UTF-16 per run
@@ -154,27 +113,24 @@ void libraryFigures()
             for (bool noise : {false, true}) {
                 if (mode == Mode::Proton && noise)
                     continue;
-                auto s = keyedState(password);
+                quantum::CipherState s;
                 QStringList cipher;
-                const double enc = processorSecondsOf([&] {
-                    s->test %= 1965;
-                    cipher = encipher(*s, mode, plain, noise);
-                });
-                s->zam = 71;
-                quantum::kural(*s, password);
+                const double enc = processorSecondsOf(
+                    [&] { cipher = quantum::encrypt(s, mode, password, plain, noise).lines; });
                 QStringList back;
-                const double dec = processorSecondsOf([&] { back = decipher(*s, mode, cipher); });
+                const double dec = processorSecondsOf(
+                    [&] { back = quantum::decrypt(s, password, cipher, mode).lines; });
                 if (back != plain)
                     std::printf("  (round trip failed)\n");
 
-                // The classic routines on a sample of the same ciphertext.
+                // The routines as first written on a sample of the same ciphertext.
                 const QStringList sample = cipher.mid(0, 200);
-                auto r = keyedState(password);
-                reference::keySchedule(*r, password);
+                reference::State r;
+                reference::keySchedule(r, password);
                 const double ref = processorSecondsOf(
                     [&] {
                         for (const QString &line : sample)
-                            reference::decipher(*r, mode, line);
+                            reference::decipher(r, mode, line);
                     },
                     3);
                 const double sampleMb = megabytes(codeUnits(plain.mid(0, 200)));
@@ -199,9 +155,6 @@ void formFigures()
     const qint64 units = 5 * 1024 * 1024; // 10 MB of UTF-16
     for (const QString &password : {QStringLiteral("abc"), QStringLiteral("seventeen letters")}) {
         TForm2 form;
-        quantum::asal(form.state());
-        quantum::bak(form.state());
-        quantum::foton(form.state());
         form.show();
         const QStringList text = sampleText(units, false);
         form.Memo1->setLines(text);

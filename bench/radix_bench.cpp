@@ -1,11 +1,9 @@
 // Throughput of the radix re-encodings and the memo packing on a 10 MB text,
-// and of baseFF/FFbase against coreutils' basenc on the same bytes, measured
+// and of the hexadecimal encoding against coreutils' basenc on the same bytes, measured
 // in the same run. Figures are MB of plain text (one byte per character) per
 // second, the best of a few runs.
 
-#include "cipher/alphabets.h"
-#include "cipher/working_state.h"
-#include "encodings/memo_packing.h"
+#include "encodings/hex_packing.h"
 #include "encodings/radix.h"
 
 #include <QCoreApplication>
@@ -86,34 +84,30 @@ void row(const char *name, double seconds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    quantum::WorkingState s;
-    quantum::bak(s);
-    quantum::foton(s);
-
     const QStringList text = latin1Text();
-    const QStringList triples = quantum::base64(s, text);
-    const QStringList hex = quantum::baseFF(s, text);
-    const QStringList packed = quantum::net(s, hex, 1);
+    const QStringList triples = quantum::encodeTriples(text).lines;
+    const QStringList hex = quantum::encodeHex(text).lines;
+    const QStringList packed = quantum::packHexLines(hex).lines;
     const QStringList oneLine{text.join(QString())};
-    const QStringList oneHexLine = quantum::baseFF(s, oneLine);
-    if (quantum::base256(s, triples) != text || quantum::FFbase(s, hex) != text ||
-        quantum::net(s, packed, 2) != hex)
+    const QStringList oneHexLine = quantum::encodeHex(oneLine).lines;
+    if (quantum::decodeTriples(triples).lines != text || quantum::decodeHex(hex).lines != text ||
+        quantum::unpackSymbolLines(packed).lines != hex)
         qFatal("a round trip failed");
 
     std::printf("%lld lines, %lld characters (%.0f MB of plain text)\n\n",
                 static_cast<long long>(text.size()), static_cast<long long>(textSize),
                 textSize / 1e6);
     std::printf("%-32s %12s %14s\n", "conversion", "best time", "throughput");
-    row("base64", bestSeconds([&] { quantum::base64(s, text); }));
-    row("base256", bestSeconds([&] { quantum::base256(s, triples); }));
-    const double encode = bestSeconds([&] { quantum::baseFF(s, text); });
-    row("baseFF", encode);
-    const double decode = bestSeconds([&] { quantum::FFbase(s, hex); });
-    row("FFbase", decode);
-    row("net pack", bestSeconds([&] { quantum::net(s, hex, 1); }));
-    row("net unpack", bestSeconds([&] { quantum::net(s, packed, 2); }));
-    row("baseFF, one 10 MB line", bestSeconds([&] { quantum::baseFF(s, oneLine); }));
-    row("FFbase, one 20 MB line", bestSeconds([&] { quantum::FFbase(s, oneHexLine); }));
+    row("encode triples", bestSeconds([&] { quantum::encodeTriples(text); }));
+    row("decode triples", bestSeconds([&] { quantum::decodeTriples(triples); }));
+    const double encode = bestSeconds([&] { quantum::encodeHex(text); });
+    row("encode hex", encode);
+    const double decode = bestSeconds([&] { quantum::decodeHex(hex); });
+    row("decode hex", decode);
+    row("pack hex", bestSeconds([&] { quantum::packHexLines(hex); }));
+    row("unpack symbols", bestSeconds([&] { quantum::unpackSymbolLines(packed); }));
+    row("encode hex, one 10 MB line", bestSeconds([&] { quantum::encodeHex(oneLine); }));
+    row("decode hex, one 20 MB line", bestSeconds([&] { quantum::decodeHex(oneHexLine); }));
 
     QTemporaryDir dir;
     const QString plainFile = dir.filePath(QStringLiteral("plain.txt"));
@@ -125,8 +119,9 @@ int main(int argc, char **argv)
     const double basencDecode = basencSeconds({"-d", "--base16"}, hexFile);
     row("basenc -d --base16", basencDecode);
 
-    std::printf("\nbaseFF / basenc --base16:    %.2f (target at least 0.5)\n",
+    std::printf("\nencode hex / basenc --base16:    %.2f (target at least 0.5)\n",
                 basencEncode / encode);
-    std::printf("FFbase / basenc -d --base16: %.2f (target at least 0.5)\n", basencDecode / decode);
+    std::printf("decode hex / basenc -d --base16: %.2f (target at least 0.5)\n",
+                basencDecode / decode);
     return 0;
 }

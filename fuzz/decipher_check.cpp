@@ -1,9 +1,12 @@
 #include "decipher_check.h"
 
-#include "cipher_commands.h"
+#include "cipher_input.h"
 #include "fuzz_input.h"
+#include "reference_cipher.h"
 
-#include "cipher/working_state.h"
+#include "cipher/cipher_state.h"
+#include "cipher/commands.h"
+#include "cipher/key_schedule.h"
 
 #include <QStringView>
 
@@ -58,15 +61,50 @@ bool charactersPass(CipherMode mode, QStringView line)
     });
 }
 
-void checkKeySchedule(const WorkingState &s, const WorkingState &r, CipherMode mode)
+// The mode's ciphertext characters: as the character test, but for Photon
+// "0".."9" and "A".."F" only.
+bool hasCiphertextForm(CipherMode mode, QStringView line)
 {
-    const int xy = mode == CipherMode::Proton ? r.xy + r.xy % 2 : r.xy;
-    bool same = s.yk == r.yk && s.xy == xy;
+    return std::all_of(line.begin(), line.end(), [mode](QChar c) {
+        switch (mode) {
+        case CipherMode::Proton:
+            return c.unicode() >= 256;
+        case CipherMode::Electron:
+            return isBase64Digit(c);
+        case CipherMode::Photon:
+            break;
+        }
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    });
+}
+
+// Whether a mode enciphers the line: not empty, shorter than the mode's
+// limit, and for Photon of code units up to U+00FF only.
+bool enciphers(CipherMode mode, QStringView line)
+{
+    const qsizetype limit = mode == CipherMode::Proton     ? 600000
+                            : mode == CipherMode::Electron ? 300000
+                                                           : 400000;
+    if (line.isEmpty() || line.size() >= limit)
+        return false;
+    return mode != CipherMode::Photon ||
+           std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// The residue positions of a block: the key's, made even for Proton.
+int lastModulus(const Key &key, CipherMode mode)
+{
+    return mode == CipherMode::Proton ? key.lastModulus + key.lastModulus % 2 : key.lastModulus;
+}
+
+void checkKeySchedule(const Key &key, const reference::State &r)
+{
+    bool same = key.length == r.yk && key.lastModulus == r.xy;
     for (int i = 2; same && i <= r.xy + 1; ++i)
-        same = s.an[i] == r.an[i];
+        same = key.moduli[i] == r.an[i];
     for (int k = 0; same && k < r.xy; ++k)
-        same = s.mask[k] % 256 == r.mask[k] % 256;
-    check(same, "kural gives the moduli and masks of the reference");
+        same = key.stream[k] % 256 == r.mask[k] % 256;
+    check(same, "the key schedule gives the moduli and key stream of the reference");
 }
 
 // Puts the damage into the lines: every two code units (p, v) of `damage` set
@@ -103,27 +141,30 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
     const bool encipherFirst = data[0] & 1;
     const bool quantum = data[0] & 2;
     CipherInput input = cipherInputFromBytes(data + 1, size - 1);
-    static WorkingState s;
-    static WorkingState r;
-    startUp(s, seedOf(data, size));
+    CipherState s = startedState(seedOf(data, size));
     QStringList plain;
     QStringList cipher;
     if (encipherFirst) {
         const QString damage = input.lines.isEmpty() ? QString() : input.lines.takeFirst();
         plain = input.lines;
-        prepareEncrypt(s, input.password);
-        cipher = encipher(s, mode, plain, quantum);
+        const CipherOutcome enciphered = encrypt(s, mode, input.password, plain, quantum);
+        for (qsizetype i = 0; i < plain.size(); ++i)
+            check((enciphered.results[i] == LineResult::Enciphered) == enciphers(mode, plain[i]),
+                  "a line is enciphered exactly when the mode takes it", plain[i]);
+        cipher = enciphered.lines;
         input.lines = cipher;
         putDamage(input.lines, damage);
     }
-    const QStringList result = decrypt(s, mode, input.password, input.lines);
+    const Key key = scheduleKey(input.password, s);
+    const CipherOutcome outcome = decipherInMode(key, mode, input.lines);
+    const QStringList &result = outcome.lines;
     check(result.size() == input.lines.size(), "deciphering keeps the line count");
 
-    startUp(r);
+    reference::State r;
     reference::keySchedule(r, input.password);
-    checkKeySchedule(s, r, mode);
+    checkKeySchedule(key, r);
 
-    const int xy = s.xy;
+    const int xy = lastModulus(key, mode);
     qint64 read = 0;
     qint64 written = 0;
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -132,12 +173,17 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
         const bool lengthOk = lengthPasses(mode, line, xy);
         if (!lengthOk || !charactersPass(mode, line))
             check(back == line, "a line failing the length or character test stays", line);
+        const LineResult said = back != line                    ? LineResult::Deciphered
+                                : line.isEmpty()                ? LineResult::Empty
+                                : hasCiphertextForm(mode, line) ? LineResult::FailedCheck
+                                                                : LineResult::NotCiphertext;
+        check(outcome.results[i] == said, "each line's result says what happened to it", line);
         // A deciphered line is always shorter than its ciphertext, so a changed
         // line is one that was deciphered.
         if (back != line) {
             check(!back.contains(QChar(u'\0')), "a deciphered line holds no U+0000", line);
             const qsizetype blocks = line.size() / blockLength(mode, xy);
-            check(back.size() <= blocks * unitsPerBlock(mode, s.yk),
+            check(back.size() <= blocks * unitsPerBlock(mode, key.length),
                   "a deciphered line holds at most the bytes of its blocks", line);
             written += back.size();
         }
@@ -158,13 +204,13 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
                       "one damaged character keeps the line or gives its plaintext", line);
         }
         if (!known && line.size() <= referenceLimit)
-            check(back == reference::decipher(r, referenceMode(mode), line),
+            check(back == reference::decipher(r, mode, line),
                   "deciphering gives what the reference gives", line);
         if (mode != CipherMode::Electron || lengthOk)
             read += line.size();
     }
-    check(s.karsayg == read, "karsayg counts the code units the mode reads");
-    check(s.karsayc == written, "karsayc counts the deciphered lines");
+    check(outcome.unitsRead == read, "the count of units read follows the mode");
+    check(outcome.unitsWritten == written, "the count of units written is of the deciphered lines");
 }
 
 } // namespace quantum::fuzz

@@ -1,8 +1,5 @@
 #include "fuzz_input.h"
 
-#include "cipher/alphabets.h"
-#include "cipher/working_state.h"
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,17 +64,6 @@ QString stored(QStringView line)
     QString s = line.toString();
     s.remove(QChar(u'\0'));
     return s;
-}
-
-WorkingState &builtState()
-{
-    static WorkingState state = [] {
-        WorkingState s;
-        bak(s);
-        foton(s);
-        return s;
-    }();
-    return state;
 }
 
 } // namespace quantum::fuzz

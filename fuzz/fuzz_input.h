@@ -7,11 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quantum {
-
-struct WorkingState;
-
-namespace fuzz {
+namespace quantum::fuzz {
 
 // Stops the run when a property fails, in every build type (assert would vanish
 // under NDEBUG), so libFuzzer reports the input and a replay test fails. The
@@ -30,9 +26,4 @@ QStringList linesFromBytes(const std::uint8_t *data, std::size_t size);
 // The line as the memo stores it: without U+0000.
 QString stored(QStringView line);
 
-// A working state with its alphabets built, as after start-up, made once per
-// run of a fuzz program.
-WorkingState &builtState();
-
-} // namespace fuzz
-} // namespace quantum
+} // namespace quantum::fuzz

@@ -1,5 +1,5 @@
-// The calculator on arbitrary texts: onluk stays within its range and reads
-// only eight characters, and modushep gives the modular power that a plain
+// The calculator on arbitrary texts: readNumber stays within its range and reads
+// only eight characters, and modularPower gives the modular power that a plain
 // square-and-multiply in 128 bits gives.
 
 #include "fuzz_input.h"
@@ -36,14 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString baseText = texts.value(0);
     const QString exponentText = texts.value(1);
 
-    const qint64 base = onluk(baseText);
-    const qint64 exponent = onluk(exponentText);
+    const qint64 base = readNumber(baseText);
+    const qint64 exponent = readNumber(exponentText);
     for (const qint64 value : {base, exponent})
-        fuzz::check(value >= -11111111 && value <= 99999999, "onluk stays in its range");
-    fuzz::check(onluk(baseText.left(8)) == base, "onluk reads only eight characters", baseText);
+        fuzz::check(value >= -11111111 && value <= 99999999, "readNumber stays in its range");
+    fuzz::check(readNumber(baseText.left(8)) == base, "readNumber reads only eight characters",
+                baseText);
 
-    const qint64 result = modushep(base, exponent, calculatorPrime);
+    const qint64 result = modularPower(base, exponent, calculatorPrime);
     fuzz::check(result == referencePower(base, exponent, calculatorPrime),
-                "modushep gives the modular power", exponentText);
+                "modularPower gives the modular power", exponentText);
     return 0;
 }

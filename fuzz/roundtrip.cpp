@@ -7,10 +7,13 @@
 // the mode and is the reference routines' ciphertext; a line it refuses stays
 // as it is both ways.
 
-#include "cipher_commands.h"
+#include "cipher_input.h"
 #include "fuzz_input.h"
+#include "reference_cipher.h"
 
-#include "cipher/working_state.h"
+#include "cipher/cipher_state.h"
+#include "cipher/commands.h"
+#include "cipher/key_schedule.h"
 
 #include <algorithm>
 
@@ -21,13 +24,14 @@ using namespace quantum;
 // Whether the ciphertext has the mode's form: its blocks, each of the mode's
 // characters (Proton code units from 256 up and no surrogate, Electron Base64
 // digits, Photon upper-case hexadecimal digits).
-bool hasCiphertextForm(const WorkingState &s, CipherMode mode, QStringView plain,
-                       QStringView cipher)
+bool hasCiphertextForm(const Key &key, CipherMode mode, QStringView plain, QStringView cipher)
 {
     const qsizetype h = plain.size();
     const qsizetype bytes = mode == CipherMode::Photon ? h : 2 * h;
-    const qsizetype blocks = bytes / s.yk + (h % s.yk != 0 ? 1 : 0);
-    const qsizetype blockLength = mode == CipherMode::Proton ? s.xy / 2 : 2 * (s.xy - 1);
+    const qsizetype blocks = bytes / key.length + (h % key.length != 0 ? 1 : 0);
+    const int last = key.lastModulus;
+    const qsizetype blockLength =
+        mode == CipherMode::Proton ? (last + last % 2) / 2 : 2 * (last - 1);
     if (cipher.size() != blocks * blockLength)
         return false;
     return std::all_of(cipher.begin(), cipher.end(), [mode](QChar c) {
@@ -44,6 +48,19 @@ bool hasCiphertextForm(const WorkingState &s, CipherMode mode, QStringView plain
     });
 }
 
+// Whether a mode enciphers the line: not empty, shorter than the mode's
+// limit, and for Photon of code units up to U+00FF only.
+bool enciphers(CipherMode mode, QStringView line)
+{
+    const qsizetype limit = mode == CipherMode::Proton     ? 600000
+                            : mode == CipherMode::Electron ? 300000
+                                                           : 400000;
+    if (line.isEmpty() || line.size() >= limit)
+        return false;
+    return mode != CipherMode::Photon ||
+           std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -55,14 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const fuzz::CipherInput input = fuzz::cipherInputFromBytes(data + 1, size - 1);
     const QStringList &lines = input.lines;
 
-    static WorkingState s;
-    static WorkingState r;
-    fuzz::startUp(s, fuzz::seedOf(data, size));
-    fuzz::prepareEncrypt(s, input.password);
-    // The reference starts from the same key material and noise values.
-    r = s;
-    const Moment now = r.clock();
-    const QStringList cipher = fuzz::encipher(s, mode, lines, quantum);
+    CipherState s = fuzz::startedState(fuzz::seedOf(data, size));
+    // The reference starts from the same key material and noise values: a
+    // copy of the state draws the same key, and the sums at start-up are
+    // below what the commands reduce them by.
+    CipherState copy = s;
+    const Key key = scheduleKey(input.password, copy);
+    reference::State r;
+    reference::keySchedule(r, input.password);
+    std::copy(key.noiseWeights.begin(), key.noiseWeights.end(), r.secras.begin());
+    r.zam = key.noiseOffset;
+    r.test = copy.byteSum;
+    r.gpsran = copy.residueSum;
+    const Moment now = copy.clock();
+
+    const CipherOutcome enciphered = encrypt(s, mode, input.password, lines, quantum);
+    const QStringList &cipher = enciphered.lines;
     fuzz::check(cipher.size() == lines.size(), "enciphering keeps the line count");
 
     qint64 read = 0;
@@ -70,36 +95,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qint64 restored = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (!fuzz::enciphers(mode, line)) {
+        if (!enciphers(mode, line)) {
             fuzz::check(cipher.at(i) == line, "a refused line stays as it is", line);
+            fuzz::check(enciphered.results[i] != LineResult::Enciphered,
+                        "a refused line is not called enciphered", line);
             if (mode != CipherMode::Electron)
                 read += line.size();
             continue;
         }
-        fuzz::check(hasCiphertextForm(s, mode, line, cipher.at(i)),
+        fuzz::check(enciphered.results[i] == LineResult::Enciphered,
+                    "an enciphered line is called enciphered", line);
+        fuzz::check(hasCiphertextForm(key, mode, line, cipher.at(i)),
                     "a ciphertext has the form of its mode", line);
         const bool noise = quantum && mode != CipherMode::Proton;
-        const QString expected =
-            noise ? reference::encipherWithNoise(r, fuzz::referenceMode(mode), line, now)
-                  : reference::encipher(r, fuzz::referenceMode(mode), line);
+        const QString expected = noise ? reference::encipherWithNoise(r, mode, line, now)
+                                       : reference::encipher(r, mode, line);
         fuzz::check(cipher.at(i) == expected, "enciphering gives what the reference gives", line);
         read += line.size();
         written += cipher.at(i).size();
         restored += fuzz::stored(line).size();
     }
-    fuzz::check(s.karsayg == read, "karsayg counts the code units the mode reads");
-    fuzz::check(s.karsayc == written, "karsayc counts the ciphertexts");
+    fuzz::check(enciphered.unitsRead == read, "the count of units read follows the mode");
+    fuzz::check(enciphered.unitsWritten == written,
+                "the count of units written is of the ciphertexts");
 
-    const QStringList back = fuzz::decrypt(s, mode, input.password, cipher);
+    const CipherOutcome deciphered = decrypt(s, input.password, cipher, mode);
+    const QStringList &back = deciphered.lines;
     fuzz::check(back.size() == lines.size(), "deciphering keeps the line count");
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (fuzz::enciphers(mode, lines.at(i)))
+        if (enciphers(mode, lines.at(i)))
             fuzz::check(back.at(i) == fuzz::stored(lines.at(i)),
                         "deciphering gives the line back without its U+0000", lines.at(i));
         else
             fuzz::check(back.at(i) == lines.at(i), "a refused line stays as it is both ways",
                         lines.at(i));
     }
-    fuzz::check(s.karsayc == restored, "karsayc counts the restored lines");
+    fuzz::check(deciphered.unitsWritten == restored,
+                "the count of units written is of the restored lines");
     return 0;
 }

@@ -135,8 +135,14 @@ QString TForm2::statusSummary() const
 {
     return QStringLiteral("Line: %1 Number of characters: %2 to %3")
         .arg(Memo1->lineCount())
-        .arg(m_state.karsayg)
-        .arg(m_state.karsayc);
+        .arg(m_unitsRead)
+        .arg(m_unitsWritten);
+}
+
+void TForm2::setCounts(qint64 read, qint64 written)
+{
+    m_unitsRead = read;
+    m_unitsWritten = written;
 }
 
 void TForm2::setStatusColor(QRgb argb)

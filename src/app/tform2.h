@@ -1,6 +1,8 @@
 #pragma once
 
-#include "cipher/working_state.h"
+#include "cipher/cipher_mode.h"
+#include "cipher/cipher_state.h"
+#include "encodings/line_conversion.h"
 
 #include <QRgb>
 #include <QWidget>
@@ -27,7 +29,15 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    quantum::WorkingState &state() { return m_state; }
+    // Where the character palette inserts: the box or area that had the focus last.
+    enum class PaletteTarget { PasswordBox, Nowhere, TextArea };
+
+    quantum::CipherState &cipherState() { return m_cipher; }
+    PaletteTarget paletteTarget() const { return m_paletteTarget; }
+    int fontSizeStep() const { return m_fontSizeStep; }
+    int savePresses() const { return m_savePresses; }
+    const QString &languageCode() const { return m_languageCode; }
+    bool explanationShown() const { return m_explanationShown; }
 
     // Controls, in creation order.
     Memo *Memo1 = nullptr;
@@ -77,10 +87,12 @@ public:
     // Cipher commands.
     void SpeedButton1Click();
     void SpeedButton2Click();
+    quantum::CipherMode checkedMode() const;
 
     // Radix commands.
     void ColorPicker1Click();
     void ColorPicker2Click();
+    void convertText(quantum::Conversion (*convert)(const QStringList &));
 
     // Text files.
     void Button6Click();
@@ -106,10 +118,10 @@ public:
     void closeFileList(int margin = 75);
     void enableTimer1(); // a running timer keeps its interval
 
-    QString statusSummary() const; // "Line: ... Number of characters: ... to ..."
+    // "Line: ... Number of characters: ... to ...", with the counts of the last
+    // command that counted.
+    QString statusSummary() const;
     void setStatusColor(QRgb argb);
-
-    int gos = 0; // the calculator's explanation was shown
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +132,17 @@ private:
     void wireHandlers();
     void setUpAccessibility(); // names for screen readers and the Tab order
 
-    quantum::WorkingState m_state;
-    QString m_overwriteName; // the existing file the last Save press warned about
+    void setCounts(qint64 read, qint64 written);
+    void listFolder();
+    void computePower(EditBox *baseBox, EditBox *exponentBox);
+
+    quantum::CipherState m_cipher;
+    PaletteTarget m_paletteTarget = PaletteTarget::PasswordBox;
+    int m_fontSizeStep = 10;         // of the colour strips' font commands
+    int m_savePresses = 0;           // Save presses that found the file already there
+    QString m_overwriteName;         // the existing file the last Save press warned about
+    QString m_languageCode;          // of the interface language applied last
+    bool m_explanationShown = false; // the calculator's explanation, once a run
+    qint64 m_unitsRead = 0;          // by the last command that counts, for the status line
+    qint64 m_unitsWritten = 0;
 };

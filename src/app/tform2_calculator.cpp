@@ -13,35 +13,32 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+} // namespace
+
 // Enter in one box raises the other box's number to the power of this box's
 // number and writes the result into the other box.
-void computePower(TForm2 &form, EditBox *baseBox, EditBox *exponentBox)
+void TForm2::computePower(EditBox *baseBox, EditBox *exponentBox)
 {
-    quantum::WorkingState &s = form.state();
-    form.setStatusColor(0xFF000F00);
-    s.onlu = baseBox->text();
-    const qint64 base = quantum::onluk(s.onlu);
-    s.onlu = exponentBox->text();
-    const qint64 exponent = quantum::onluk(s.onlu);
-    const qint64 result = quantum::modushep(base, exponent, quantum::calculatorPrime);
+    setStatusColor(0xFF000F00);
+    const qint64 base = quantum::readNumber(baseBox->text());
+    const qint64 exponent = quantum::readNumber(exponentBox->text());
+    const qint64 result = quantum::modularPower(base, exponent, quantum::calculatorPrime);
     baseBox->setText(QString::number(result));
-    form.Label1->setText(quantum::powerSummary(base, exponent, result));
-    if (form.gos == 0) {
-        MessageBox::show(quantum::powerExplanation() + form.Label1->text());
-        form.gos = 1;
+    Label1->setText(quantum::powerSummary(base, exponent, result));
+    if (!m_explanationShown) {
+        MessageBox::show(quantum::powerExplanation() + Label1->text());
+        m_explanationShown = true;
     }
 }
-
-} // namespace
 
 void TForm2::Edit1KeyDown(int key)
 {
     if (isEnter(key))
-        computePower(*this, Edit3, Edit1);
+        computePower(Edit3, Edit1);
 }
 
 void TForm2::Edit3KeyDown(int key)
 {
     if (isEnter(key))
-        computePower(*this, Edit1, Edit3);
+        computePower(Edit1, Edit3);
 }

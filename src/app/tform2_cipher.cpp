@@ -3,12 +3,7 @@
 #include "app/edit_box.h"
 #include "app/memo.h"
 #include "app/wait_cursor.h"
-#include "cipher/digit_groups.h"
-#include "cipher/electron.h"
-#include "cipher/key_schedule.h"
-#include "cipher/mode_detection.h"
-#include "cipher/photon.h"
-#include "cipher/proton.h"
+#include "cipher/commands.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,31 +19,31 @@ const QString shortPassword = QStringLiteral("Password must be long, at least th
 
 } // namespace
 
+quantum::CipherMode TForm2::checkedMode() const
+{
+    if (RadioButton1->isChecked())
+        return quantum::CipherMode::Proton;
+    if (RadioButton3->isChecked())
+        return quantum::CipherMode::Photon;
+    return quantum::CipherMode::Electron;
+}
+
 void TForm2::SpeedButton1Click()
 {
     const WaitCursor busy;
-    quantum::WorkingState &s = state();
     closeFileList(70);
-    s.zam = 71;
-    s.test %= 1965;
-    if (Edit1->text().size() < 3) {
+    const QStringList lines = Memo1->lines();
+    const quantum::CipherOutcome outcome =
+        quantum::encrypt(m_cipher, checkedMode(), Edit1->text(), lines, CheckBox1->isChecked());
+    if (outcome.refused) {
         Label1->setText(shortPassword);
         return;
     }
-    quantum::kural(s, Edit1->text());
     setStatusColor(red);
     SpeedButton1->setEnabled(false);
     SpeedButton2->setEnabled(true);
-
-    const bool quantumNoise = CheckBox1->isChecked();
-    const QStringList lines = Memo1->lines();
-    if (RadioButton1->isChecked())
-        Memo1->setLinesIfChanged(lines, quantum::kuralu(s, lines));
-    else if (RadioButton2->isChecked())
-        Memo1->setLinesIfChanged(lines, quantum::kurala(s, lines, quantumNoise));
-    else if (RadioButton3->isChecked())
-        Memo1->setLinesIfChanged(lines, quantum::kuralf(s, lines, quantumNoise));
-
+    Memo1->setLinesIfChanged(lines, outcome.lines);
+    setCounts(outcome.unitsRead, outcome.unitsWritten);
     Label1->setText(statusSummary());
     Memo1->setFontColor(red);
 }
@@ -56,35 +51,24 @@ void TForm2::SpeedButton1Click()
 void TForm2::SpeedButton2Click()
 {
     const WaitCursor busy;
-    quantum::WorkingState &s = state();
-    s.test %= 2022;
-    s.zam = 71;
     closeFileList(70);
-    if (Edit1->text().size() < 3) {
+    const QStringList lines = Memo1->lines();
+    const quantum::CipherOutcome outcome =
+        quantum::decrypt(m_cipher, Edit1->text(), lines, checkedMode());
+    if (outcome.refused) {
         Label1->setText(shortPassword);
         return;
     }
-    const QStringList lines = Memo1->lines();
     // Checking a button from here runs no click handler.
-    if (const auto mode = quantum::format(s, lines)) {
-        QRadioButton *button = *mode == quantum::CipherMode::Proton     ? RadioButton1
-                               : *mode == quantum::CipherMode::Electron ? RadioButton2
-                                                                        : RadioButton3;
-        button->setChecked(true);
-    }
-    quantum::kural(s, Edit1->text());
+    QRadioButton *modeButton = outcome.mode == quantum::CipherMode::Proton     ? RadioButton1
+                               : outcome.mode == quantum::CipherMode::Electron ? RadioButton2
+                                                                               : RadioButton3;
+    modeButton->setChecked(true);
     setStatusColor(red);
     SpeedButton2->setEnabled(false);
     SpeedButton1->setEnabled(true);
-    quantum::hkon(s, s.xy + 1);
-
-    if (RadioButton1->isChecked())
-        Memo1->setLinesIfChanged(lines, quantum::bozalu(s, lines));
-    else if (RadioButton2->isChecked())
-        Memo1->setLinesIfChanged(lines, quantum::bozala(s, lines));
-    else if (RadioButton3->isChecked())
-        Memo1->setLinesIfChanged(lines, quantum::bozalf(s, lines));
-
+    Memo1->setLinesIfChanged(lines, outcome.lines);
+    setCounts(outcome.unitsRead, outcome.unitsWritten);
     Label1->setText(statusSummary());
     Edit1->setEnabled(false);
     enableTimer1();

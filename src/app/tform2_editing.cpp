@@ -85,5 +85,5 @@ void TForm2::RadioButton3Click()
 
 void TForm2::Memo1Enter()
 {
-    m_state.activ = 2;
+    m_paletteTarget = PaletteTarget::TextArea;
 }

@@ -67,21 +67,21 @@ void placeFileList(TForm2 &form)
                                form.ListBox3->height());
 }
 
-void listFolder(TForm2 &form)
+} // namespace
+
+void TForm2::listFolder()
 {
-    form.ListBox2->clear();
-    form.state().activ = 1;
+    ListBox2->clear();
+    m_paletteTarget = PaletteTarget::Nowhere;
     const QStringList names = quantum::listTextFiles();
     if (names.isEmpty())
         return;
-    form.ListBox2->addItems(names);
-    form.ListBox2->show();
+    ListBox2->addItems(names);
+    ListBox2->show();
     for (qsizetype i = 0; i < names.size(); ++i)
-        placeFileList(form);
-    form.Label1->setText(QStringLiteral(" File count %1").arg(names.size()));
+        placeFileList(*this);
+    Label1->setText(QStringLiteral(" File count %1").arg(names.size()));
 }
-
-} // namespace
 
 // Save writes a new file at once. An existing one is overwritten only by a
 // second press on the same name, after the first press has warned.
@@ -100,7 +100,7 @@ void TForm2::Button6Click()
         return;
     }
 
-    int &presses = m_state.uzerineyaz;
+    int &presses = m_savePresses;
     if (name != m_overwriteName)
         presses = 0; // a warning holds for the file it named only
     m_overwriteName = name;
@@ -121,12 +121,12 @@ void TForm2::Button7Click()
     const WaitCursor busy;
     unlockCipherCommands();
     unlockRadixCommands();
-    m_state.uzerineyaz = 0;
+    m_savePresses = 0;
     const QString name = Edit3->text();
     if (name.isEmpty() || !isAllowed(*this, name))
         return;
     if (!quantum::textFileExists(name))
-        listFolder(*this);
+        listFolder();
     if (quantum::textFileExists(name)) { // asked afresh: the listing takes its time
         closeFileList(70);
         if (!loadIntoMemo(*this, name))
@@ -138,7 +138,7 @@ void TForm2::Button7Click()
 
 void TForm2::Edit3Enter()
 {
-    m_state.activ = 1; // the palette inserts nowhere
+    m_paletteTarget = PaletteTarget::Nowhere;
 }
 
 void TForm2::ListBox2ItemClick()
@@ -159,7 +159,7 @@ void TForm2::ListBox2Exit()
 void TForm2::dosyaac()
 {
     const WaitCursor busy;
-    m_state.uzerineyaz = 0;
+    m_savePresses = 0;
     const QString name = Edit3->text();
     if (name.isEmpty() || !isAllowed(*this, name))
         return;

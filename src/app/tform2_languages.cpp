@@ -39,7 +39,7 @@ void addPaletteItems(ListBox *palette, const QStringList &characters)
 
 void TForm2::dili(const QString &dil)
 {
-    m_state.dilisim = dil;
+    m_languageCode = dil;
     const std::optional<quantum::Language> row = quantum::language(dil);
     if (!row)
         return;
@@ -88,7 +88,7 @@ void TForm2::klavye(int x)
 
 void TForm2::Edit1Enter()
 {
-    m_state.activ = 0;
+    m_paletteTarget = PaletteTarget::PasswordBox;
     unlockCipherCommands();
 
     const auto clearPrompt = [this] {
@@ -96,7 +96,7 @@ void TForm2::Edit1Enter()
         Edit1->setMasked(true);
     };
     // "Password" counts as a prompt only while the language is English.
-    const QString &dil = m_state.dilisim;
+    const QString &dil = m_languageCode;
     if ((dil == u"en" && Edit1->text() == u"Password") ||
         (dil == u"tu" && Edit1->text() == u"Şifre") || (dil == u"ru" && Edit1->text() == u"Пароль"))
         clearPrompt();
@@ -111,13 +111,13 @@ void TForm2::ListBox3ItemClick()
         return;
     const QString koy = ListBox3->item(i)->text();
 
-    if (m_state.activ == 2) {
+    if (m_paletteTarget == PaletteTarget::TextArea) {
         const int last = Memo1->lineCount() - 1;
         if (last < 0)
             Memo1->setLines({koy});
         else
             Memo1->setLine(last, Memo1->line(last) + koy);
-    } else if (m_state.activ == 0 && koy.size() == 1) {
+    } else if (m_paletteTarget == PaletteTarget::PasswordBox && koy.size() == 1) {
         Edit1->setText(Edit1->text() + koy);
     }
 }

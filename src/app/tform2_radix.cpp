@@ -4,7 +4,7 @@
 #include "app/edit_box.h"
 #include "app/memo.h"
 #include "app/wait_cursor.h"
-#include "encodings/memo_packing.h"
+#include "encodings/hex_packing.h"
 #include "encodings/radix.h"
 #include "encodings/report.h"
 
@@ -18,41 +18,42 @@ namespace {
 
 constexpr QRgb encodedTextColor = 0xFFF00000;
 
+} // namespace
+
 // Reads the memo once and writes it back once, as one undo step; a memo that
 // came back unchanged is left alone.
-template <typename Convert> void convertMemo(Memo *memo, Convert convert)
+void TForm2::convertText(quantum::Conversion (*convert)(const QStringList &))
 {
-    const QStringList lines = memo->lines();
-    memo->setLinesIfChanged(lines, convert(lines));
+    const QStringList lines = Memo1->lines();
+    const quantum::Conversion result = convert(lines);
+    Memo1->setLinesIfChanged(lines, result.lines);
+    setCounts(result.unitsRead, result.unitsWritten);
 }
-
-} // namespace
 
 void TForm2::ColorPicker1Click()
 {
     const WaitCursor busy;
-    auto &s = state();
     const bool encoding = CheckBox1->isChecked();
     if (RadioButton1->isChecked()) {
         if (encoding) {
             Memo1->setFontColor(encodedTextColor);
-            convertMemo(Memo1, [&](const QStringList &l) { return quantum::base64(s, l); });
+            convertText(quantum::encodeTriples);
         } else {
             Memo1->appendLines(
-                quantum::rapor(Memo1->lines(), QDateTime::currentDateTime(), QLocale()));
+                quantum::reportLines(Memo1->lines(), QDateTime::currentDateTime(), QLocale()));
         }
     } else if (RadioButton2->isChecked()) {
         if (encoding) {
-            convertMemo(Memo1, [&](const QStringList &l) { return quantum::baseFF(s, l); });
+            convertText(quantum::encodeHex);
         } else {
-            s.tur += 2;
-            Memo1->setFontSize(s.tur);
-            if (s.tur > 26) // the next step up is 6
-                s.tur = 4;
+            m_fontSizeStep += 2;
+            Memo1->setFontSize(m_fontSizeStep);
+            if (m_fontSizeStep > 26) // the next step up is 6
+                m_fontSizeStep = 4;
         }
     } else if (RadioButton3->isChecked()) {
         if (encoding) {
-            convertMemo(Memo1, [&](const QStringList &l) { return quantum::net(s, l, 1); });
+            convertText(quantum::packHexLines);
         } else {
             Memo1->hide();
             Edit1->setMasked(true);
@@ -69,25 +70,24 @@ void TForm2::ColorPicker1Click()
 void TForm2::ColorPicker2Click()
 {
     const WaitCursor busy;
-    auto &s = state();
     const bool encoding = CheckBox1->isChecked();
     if (RadioButton1->isChecked()) {
         if (encoding)
-            convertMemo(Memo1, [&](const QStringList &l) { return quantum::base256(s, l); });
+            convertText(quantum::decodeTriples);
         else
             Memo1->setFontColor(ColorPicker2->color().rgba());
     } else if (RadioButton2->isChecked()) {
         if (encoding) {
-            convertMemo(Memo1, [&](const QStringList &l) { return quantum::FFbase(s, l); });
+            convertText(quantum::decodeHex);
         } else {
-            s.tur -= 2;
-            Memo1->setFontSize(s.tur);
-            if (s.tur < 4) // the next step down is 30
-                s.tur = 32;
+            m_fontSizeStep -= 2;
+            Memo1->setFontSize(m_fontSizeStep);
+            if (m_fontSizeStep < 4) // the next step down is 30
+                m_fontSizeStep = 32;
         }
     } else if (RadioButton3->isChecked()) {
         if (encoding) {
-            convertMemo(Memo1, [&](const QStringList &l) { return quantum::net(s, l, 2); });
+            convertText(quantum::unpackSymbolLines);
             Label1->setText(statusSummary());
         } else {
             Memo1->show();

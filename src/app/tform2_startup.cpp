@@ -3,9 +3,6 @@
 #include "app/list_box.h"
 #include "app/memo.h"
 #include "app/shapes.h"
-#include "cipher/alphabets.h"
-#include "cipher/key_schedule.h"
-#include "cipher/key_stream_start.h"
 #include "languages/start_texts.h"
 
 #include <QCheckBox>
@@ -96,14 +93,13 @@ void TForm2::loadDesignState()
 
 void TForm2::FormCreate()
 {
-    m_state.test = 71;
+    m_cipher = quantum::CipherState();
     const QDateTime myTime = QDateTime::currentDateTime();
     const QString when = dateAndTime(myTime);
-    gos = 0;
+    m_explanationShown = false;
     Label1->setText(QStringLiteral("Virtual quantum machine : ") + when);
-    m_state.activ = 0;
-    m_state.gpsran = quantum::keyStreamStart;
-    m_state.tur = 10;
+    m_paletteTarget = PaletteTarget::PasswordBox;
+    m_fontSizeStep = 10;
     ListBox2->hide();
 
     const QString dilno = QStringLiteral("en");
@@ -115,9 +111,5 @@ void TForm2::FormCreate()
     }
 
     anaekran();
-    m_state.uzerineyaz = 0;
-
-    quantum::asal(m_state);
-    quantum::bak(m_state);
-    quantum::foton(m_state);
+    m_savePresses = 0;
 }

@@ -4,52 +4,52 @@
 
 namespace quantum {
 
-qint64 onluk(const QString &tem)
+qint64 readNumber(const QString &text)
 {
-    const qsizetype l = qMin<qsizetype>(tem.size(), 8);
-    qint64 s = 0;
-    qint64 k = 1;
-    for (qsizetype i = l - 1; i >= 0; --i) {
-        const int a = tem.at(i).unicode();
-        const int digit = (a >= 47 && a <= 57) ? a - 48 : a % 10; // "/" is -1
-        s += digit * k;
-        k *= 10;
+    const qsizetype length = qMin<qsizetype>(text.size(), 8);
+    qint64 number = 0;
+    qint64 weight = 1;
+    for (qsizetype i = length - 1; i >= 0; --i) {
+        const int c = text.at(i).unicode();
+        const int digit = (c >= 47 && c <= 57) ? c - 48 : c % 10; // "/" is -1
+        number += digit * weight;
+        weight *= 10;
     }
-    return s;
+    return number;
 }
 
-qint64 kalan(qint64 sayi, qint64 modkal)
+qint64 truncatedRemainder(qint64 dividend, qint64 divisor)
 {
-    return sayi % modkal; // C++ truncates, as the calculator's remainders do
+    return dividend % divisor; // C++ truncates, as the calculator's remainders do
 }
 
-qint64 modus(qint64 taban, int ust, qint64 modkal)
+qint64 powerBySteps(qint64 base, int exponent, qint64 modulus)
 {
     qint64 x = 1;
-    for (int i = 0; i < ust; ++i)
-        x = kalan(x * taban, modkal);
+    for (int i = 0; i < exponent; ++i)
+        x = truncatedRemainder(x * base, modulus);
     return x;
 }
 
-qint64 modushep(qint64 taban, qint64 sayi, qint64 modkalan)
+qint64 modularPower(qint64 base, qint64 exponent, qint64 modulus)
 {
     // Decimal digits of the exponent, least significant first.
-    std::array<int, 101> usbas{};
+    std::array<int, 101> digit{};
     int digits = 0;
-    for (qint64 a = sayi; a > 0;) {
-        const qint64 d = kalan(a, 10);
-        usbas[digits++] = int(d);
+    for (qint64 a = exponent; a > 0;) {
+        const qint64 d = truncatedRemainder(a, 10);
+        digit[digits++] = int(d);
         a = (a - d) / 10;
     }
 
-    qint64 v = 1;
-    qint64 t = taban; // runs through taban, taban^10, taban^100, ...
+    qint64 power = 1;
+    qint64 tenth = base; // runs through base, base^10, base^100, ...
     for (int i = 0; i < digits; ++i) {
-        const qint64 x = modus(t, usbas[i], modkalan);
-        t = modus(t, 10, modkalan);
-        v = kalan(v * x, modkalan);
+        const qint64 x = powerBySteps(tenth, digit[i], modulus);
+        tenth = powerBySteps(tenth, 10, modulus);
+        power = truncatedRemainder(power * x, modulus);
     }
-    return v;
+    return power;
 }
 
 QString powerSummary(qint64 base, qint64 exponent, qint64 result)

@@ -10,18 +10,20 @@ constexpr qint64 calculatorPrime = 56789123;
 
 // A text read as a number: each of its first eight characters is one decimal
 // digit, "/" counting as -1 and any other character as its code mod 10.
-qint64 onluk(const QString &tem);
+qint64 readNumber(const QString &text);
 
-// The remainder with the sign of the dividend: sayi - modkal * trunc(sayi / modkal).
-qint64 kalan(qint64 sayi, qint64 modkal);
+// The remainder with the sign of the dividend:
+// dividend - divisor * trunc(dividend / divisor).
+qint64 truncatedRemainder(qint64 dividend, qint64 divisor);
 
-// taban to the power ust by repeated multiplication, reduced by modkal after
-// every step; 1 when ust is 0 or negative. For the small exponents modushep uses.
-qint64 modus(qint64 taban, int ust, qint64 modkal);
+// base to the power exponent by repeated multiplication, reduced by modulus
+// after every step; 1 when exponent is 0 or negative. For the small exponents
+// modularPower uses.
+qint64 powerBySteps(qint64 base, int exponent, qint64 modulus);
 
-// taban to the power sayi, reduced by modkalan, one decimal digit of the
-// exponent at a time; 1 when sayi is 0 or negative.
-qint64 modushep(qint64 taban, qint64 sayi, qint64 modkalan);
+// base to the power exponent, reduced by modulus, one decimal digit of the
+// exponent at a time; 1 when exponent is 0 or negative.
+qint64 modularPower(qint64 base, qint64 exponent, qint64 modulus);
 
 // "Basic b ^ e mod Prime 56789123 = r", the status line after a computation.
 QString powerSummary(qint64 base, qint64 exponent, qint64 result);

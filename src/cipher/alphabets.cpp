@@ -1,7 +1,5 @@
 #include "cipher/alphabets.h"
 
-#include "cipher/working_state.h"
-
 #include <algorithm>
 
 namespace quantum {
@@ -14,7 +12,7 @@ struct Run {
 };
 
 // Base64 digits first, then the rest of U+0000..U+00FF with the controls last.
-constexpr Run gorselRuns[] = {
+constexpr Run digitRuns[] = {
     {0x41, 0x5A}, {0x61, 0x7A}, {0x30, 0x39}, {0x2B, 0x2B}, {0x2F, 0x2F}, {0x20, 0x2A},
     {0x2C, 0x2E}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0xFF}, {0x00, 0x1F},
 };
@@ -22,29 +20,31 @@ constexpr Run gorselRuns[] = {
 constexpr char16_t turkishLetters[] = {0x011E, 0x011F, 0x0131, 0x0130, 0x00D6,
                                        0x00F6, 0x015E, 0x015F, 0x00DC, 0x00FC};
 
-} // namespace
+// Where the digits "0".."9" and "A" stand in the digit alphabet.
+constexpr int positionOfZero = 52;
+constexpr int positionOfA = 0;
 
-void bak(WorkingState &s)
+void buildDigits(Alphabets &a)
 {
     int d = 0;
-    for (const Run &run : gorselRuns)
+    for (const Run &run : digitRuns)
         for (int c = run.first; c <= run.last; ++c)
-            s.gorsel[d++] = static_cast<char16_t>(c);
+            a.digit[d++] = static_cast<char16_t>(c);
     for (d = 0; d < 256; ++d)
-        s.gorme[s.gorsel[d]] = static_cast<char16_t>(d);
+        a.digitPosition[a.digit[d]] = static_cast<char16_t>(d);
 }
 
-void foton(WorkingState &s)
+void buildSymbols(Alphabets &a)
 {
     int p = 0;
     for (int i = 0; i < 96; ++i)
-        s.goksel[p++] = s.gorsel[i];
+        a.symbol[p++] = a.digit[i];
     for (char16_t c : turkishLetters)
-        s.goksel[p++] = c;
+        a.symbol[p++] = c;
     // Cyrillic capital/small pairs: А..Д, then Ё, then Ж..Я (Е is left out).
     auto cyrillicPair = [&](int capital, int small) {
-        s.goksel[p++] = capital;
-        s.goksel[p++] = small;
+        a.symbol[p++] = capital;
+        a.symbol[p++] = small;
     };
     for (int c = 0x0410; c <= 0x0414; ++c)
         cyrillicPair(c, c + 0x20);
@@ -52,15 +52,48 @@ void foton(WorkingState &s)
     for (int c = 0x0416; c <= 0x042F; ++c)
         cyrillicPair(c, c + 0x20);
     for (int c = 0x304B; c <= 0x3087; ++c)
-        s.goksel[p++] = c;
+        a.symbol[p++] = c;
     for (int c = 0x0C05; c <= 0x0C63; ++c)
-        s.goksel[p++] = c;
+        a.symbol[p++] = c;
     for (int c = 0xFE8E; c <= 0xFEEF; ++c)
-        s.goksel[p++] = c;
+        a.symbol[p++] = c;
 
-    std::fill(s.fot.begin(), s.fot.end(), -1);
+    std::fill(a.symbolPosition.begin(), a.symbolPosition.end(), -1);
     for (int i = 0; i < 256; ++i)
-        s.fot[s.goksel[i]] = i;
+        a.symbolPosition[a.symbol[i]] = static_cast<std::int16_t>(i);
+}
+
+} // namespace
+
+const Alphabets &alphabets()
+{
+    static const Alphabets built = [] {
+        Alphabets a;
+        buildDigits(a);
+        buildSymbols(a);
+        return a;
+    }();
+    return built;
+}
+
+int hexDigitValue(char16_t c)
+{
+    if (c > 0xFF)
+        return -1;
+    const int position = alphabets().digitPosition[c];
+    return c > u'@' ? position - positionOfA + 10 : position - positionOfZero;
+}
+
+const std::array<char16_t, 16> &hexDigits()
+{
+    static const std::array<char16_t, 16> digits = [] {
+        std::array<char16_t, 16> d{};
+        for (int v = 0; v < 16; ++v)
+            d[v] = v < 10 ? alphabets().digit[positionOfZero + v]
+                          : alphabets().digit[positionOfA + v - 10];
+        return d;
+    }();
+    return digits;
 }
 
 } // namespace quantum

@@ -10,18 +10,18 @@
 
 namespace quantum {
 
-// The bytes of one line, cut into blocks of yk bytes masked with the key
-// stream: byte k of a block becomes (mask[k] xor byte) mod 256. Past the
+// The bytes of one line, cut into blocks of `length` bytes masked with the key
+// stream: byte k of a block becomes (stream[k] xor byte) mod 256. Past the
 // line's bytes come zeros, the padding. A block is handed out as 32-bit words,
 // least significant byte first, the block's first byte lowest.
 class BlockSource {
 public:
     static constexpr int maxWords = 5; // 17 bytes
 
-    BlockSource(const int *mask, int yk) : m_yk(yk), m_words((yk + 3) / 4)
+    BlockSource(const int *stream, int length) : m_length(length), m_words((length + 3) / 4)
     {
-        for (int k = 0; k < yk; ++k) {
-            m_mask[k / 4] |= std::uint32_t(mask[k] & 0xFF) << (8 * (k % 4));
+        for (int k = 0; k < length; ++k) {
+            m_mask[k / 4] |= std::uint32_t(stream[k] & 0xFF) << (8 * (k % 4));
             m_keep[k / 4] |= std::uint32_t(0xFF) << (8 * (k % 4));
         }
     }
@@ -49,7 +49,7 @@ public:
     // The masked words of block b; returns the sum of its masked bytes.
     int block(qsizetype b, std::uint32_t *words) const
     {
-        const std::uint8_t *from = m_bytes.data() + b * m_yk;
+        const std::uint8_t *from = m_bytes.data() + b * m_length;
         int sum = 0;
         for (int c = 0; c < m_words; ++c) {
             std::uint32_t w;
@@ -74,10 +74,10 @@ private:
     void prepare(qsizetype count)
     {
         // Padding up to the last block and room to read whole words past it.
-        const auto needed = static_cast<std::size_t>(count + m_yk + 8);
+        const auto needed = static_cast<std::size_t>(count + m_length + 8);
         if (m_bytes.size() < needed)
             m_bytes.resize(needed);
-        std::memset(m_bytes.data() + count, 0, static_cast<std::size_t>(m_yk + 8));
+        std::memset(m_bytes.data() + count, 0, static_cast<std::size_t>(m_length + 8));
     }
 
     static std::uint32_t fromLittleEndian(std::uint32_t w)
@@ -87,7 +87,7 @@ private:
         return w;
     }
 
-    int m_yk;
+    int m_length;
     int m_words;
     std::array<std::uint32_t, maxWords> m_mask{};
     std::array<std::uint32_t, maxWords> m_keep{};

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cipher/instructions.h"
+#include "cipher/key_schedule.h"
 #include "cipher/residue_system.h"
 #include "cipher/wide_block_reader.h"
-#include "cipher/working_state.h"
 
 #include <QtGlobal>
 
@@ -20,15 +20,16 @@ namespace quantum {
 // one with the residue system.
 class BlockReader {
 public:
-    BlockReader(WorkingState &s, const WideBlockReader::Digits &digits, Instructions instructions)
-        : m_digits(digits), m_xy(s.xy), m_yk(s.yk), m_residues(s),
-          m_wide(instructions == Instructions::widest ? WideBlockReader::make(s, digits) : nullptr)
+    BlockReader(const Key &key, const WideBlockReader::Digits &digits, Instructions instructions)
+        : m_digits(digits), m_lastModulus(key.lastModulus), m_length(key.length), m_residues(key),
+          m_wide(instructions == Instructions::widest ? WideBlockReader::make(key, digits)
+                                                      : nullptr)
     {
     }
 
-    int blockLength() const { return 2 * (m_xy - 1); }
+    int blockLength() const { return 2 * (m_lastModulus - 1); }
 
-    // The blocks of one line in order; put(bytes) receives the yk bytes of
+    // The blocks of one line in order; put(bytes) receives the bytes of
     // each. False as soon as a block cannot be read.
     template <typename Put> bool read(const QString &line, Put put)
     {
@@ -46,7 +47,7 @@ public:
                 return false;
             for (int b = 0; b < n; ++b) {
                 if (outcome == WideBlockReader::Outcome::read) {
-                    for (int k = 0; k < m_yk; ++k)
+                    for (int k = 0; k < m_length; ++k)
                         bytes[k] = static_cast<quint8>(numbers[b] >> (8 * k));
                 } else if (!readOne(group + b * blockLength(), bytes.data())) {
                     return false;
@@ -62,21 +63,22 @@ private:
     bool readOne(const char16_t *units, quint8 *bytes)
     {
         int foreign = 0;
-        for (int k = 2; k <= m_xy; ++k, units += 2) {
+        for (int k = 2; k <= m_lastModulus; ++k, units += 2) {
             const int first = units[0] < 128 ? m_digits.value[units[0]] : -1;
             const int second = units[1] < 128 ? m_digits.value[units[1]] : -1;
             foreign |= first | second;
-            m_yn[k] = first * m_digits.firstWeight + second * m_digits.secondWeight -
-                      m_digits.shift[k - 2];
+            m_readBack[k] = first * m_digits.firstWeight + second * m_digits.secondWeight -
+                            m_digits.shift[k - 2];
         }
-        return foreign >= 0 && m_residues.decode(m_yn.data(), bytes);
+        return foreign >= 0 && m_residues.decode(m_readBack.data(), bytes);
     }
 
     WideBlockReader::Digits m_digits;
-    int m_xy, m_yk;
+    int m_lastModulus;
+    int m_length; // bytes of a block
     ResidueSystem m_residues;
     std::unique_ptr<WideBlockReader> m_wide;
-    std::array<int, 64> m_yn{};
+    std::array<int, 64> m_readBack{};
 };
 
 } // namespace quantum

@@ -1,13 +1,16 @@
 #include "cipher/electron.h"
 
+#include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/block_reading.h"
+#include "cipher/cipher_state.h"
 #include "cipher/electron_noise.h"
 #include "cipher/electron_wide.h"
+#include "cipher/key_schedule.h"
+#include "cipher/mode_detection.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/unit_writer.h"
-#include "cipher/working_state.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +22,7 @@ namespace quantum {
 
 namespace {
 
-constexpr qsizetype longestLine = 299999;
+constexpr qsizetype longestLine = longestEncipheredLine(CipherMode::Electron);
 constexpr std::uint32_t digitLimit = 4096; // two base-64 digits
 
 // Two characters as they lie in memory one after the other.
@@ -31,33 +34,33 @@ std::uint32_t pairOf(char16_t first, char16_t second)
     return packed;
 }
 
-// rasgele's arithmetic with the values of one command at hand, so that the
+// The Electron noise with the values of one command at hand, so that the
 // block loop can have it inline. Everything that depends on the residue a
 // alone is looked up per (j, a); what depends on the block enters as two small
 // numbers, so that a residue costs two additions and three table reads.
 class DigitDraw {
 public:
-    DigitDraw(const WorkingState &s, int x)
-        : m_x(x), m_zam(static_cast<std::uint32_t>(s.zam)),
-          m_parts(static_cast<std::size_t>(x + 1) * 256),
-          m_weighted(static_cast<std::size_t>(x + 1) * twiceR)
+    explicit DigitDraw(const Key &key)
+        : m_x(key.lastModulus), m_offset(static_cast<std::uint32_t>(key.noiseOffset)),
+          m_parts(static_cast<std::size_t>(m_x + 1) * 256),
+          m_weighted(static_cast<std::size_t>(m_x + 1) * twiceR)
     {
         for (int j = 2; j <= m_x; ++j) {
-            const auto b = static_cast<std::uint32_t>(s.an[j]);
-            const auto secras = static_cast<std::uint32_t>(s.secras[j]);
+            const auto b = static_cast<std::uint32_t>(key.moduli[j]);
+            const auto weight = static_cast<std::uint32_t>(key.noiseWeights[j]);
             const auto n = static_cast<std::uint32_t>(2 * (j - 1));
-            const auto shift = static_cast<std::uint32_t>(s.mask[j - 2] & 0xFF);
+            const auto shift = static_cast<std::uint32_t>(key.stream[j - 2] & 0xFF);
             m_modulus[j] = b;
             m_shift[j] = shift;
             for (std::uint32_t r = 0; r < twiceR; ++r)
                 m_weighted[static_cast<std::size_t>(j) * twiceR + r] =
-                    static_cast<std::uint8_t>(r % 213 * ((b + secras) % 31) % 31);
+                    static_cast<std::uint8_t>(r % 213 * ((b + weight) % 31) % 31);
             for (std::uint32_t a = 0; a < b; ++a) {
                 // Values of ek that keep v = a + shift + b*ek below 4096.
                 const std::uint32_t choices = (digitLimit - 1 - a - shift) / b + 1;
                 m_parts[static_cast<std::size_t>(j) * 256 + a] = {
                     static_cast<std::uint16_t>(a + shift),
-                    static_cast<std::uint16_t>(secras * a % 213),
+                    static_cast<std::uint16_t>(weight * a % 213),
                     static_cast<std::uint16_t>(std::min(choices, 31u) * sumRange +
                                                (a * (b + 1) + b + n) % 31)};
             }
@@ -70,7 +73,7 @@ public:
             }
     }
 
-    // Hands the value v of each residue en(j), j = 2..x, raised by the noise
+    // Hands the value v of each residue en(j), j = 2..lastModulus, raised by the noise
     // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
     // two base-64 digits. clockShare is ClockShare's value for the clock
     // reading.
@@ -78,13 +81,14 @@ public:
     void draw(Residue en, RunningSums &sums, std::uint32_t clockShare, Put put) const
     {
         // r = tk mod 213 and ek are built from parts already reduced, so that
-        // nothing overflows however large test and gpsran grow:
-        // r = (t*zam + 7 + gpsran + secras*a) mod 213,
-        // ek = (r*(b + secras) + a*(b + 1) + b + n + eda + t) mod 31
+        // nothing overflows however large the running sums grow, with t the
+        // block's running value, g the residue sum and w the residue's weight:
+        // r = (t*offset + 7 + g + w*a) mod 213,
+        // ek = (r*(b + w) + a*(b + 1) + b + n + eda + t) mod 31
         // with eda + t = xint*123 + date + 2t.
         std::uint32_t tk = 0, late = 0;
         if constexpr (Noise) {
-            tk = sums.blockStart(m_zam);
+            tk = sums.blockStart(m_offset);
             late = sums.late(clockShare);
         }
         std::uint32_t sum = 0;
@@ -103,33 +107,33 @@ public:
                 tk += a;
                 if (tk >= 213)
                     tk -= 213;
-                // (r*(b + secras) mod 31) + the rest + late, below sumRange,
+                // (r*(b + w) mod 31) + the rest + late, below sumRange,
                 // then reduced mod 31 and bounded in one read.
                 const std::uint32_t ek = m_bounded[parts.choicesAndRest + late +
                                                    m_weighted[static_cast<std::size_t>(j) * twiceR +
-                                                              tk + parts.secrasTimesA]];
+                                                              tk + parts.weightTimesA]];
                 put(n, parts.shifted + m_modulus[j] * ek);
             } else {
                 put(n, a + m_shift[j]);
             }
         }
-        sums.addToGpsran(sum);
+        sums.addToResidues(sum);
     }
 
 private:
-    static constexpr std::uint32_t twiceR = 2 * 213; // tk + secras*a mod 213, unreduced
+    static constexpr std::uint32_t twiceR = 2 * 213; // tk + w*a mod 213, unreduced
     static constexpr std::uint32_t sumRange = 3 * 30 + 1;
     struct Parts {
         std::uint16_t shifted;        // a + shift
-        std::uint16_t secrasTimesA;   // secras*a mod 213
+        std::uint16_t weightTimesA;   // w*a mod 213
         std::uint16_t choicesAndRest; // choices*sumRange + (a*(b + 1) + b + n) mod 31
     };
     int m_x;
-    std::uint32_t m_zam;
+    std::uint32_t m_offset;
     std::array<std::uint32_t, 64> m_modulus{};
     std::array<std::uint32_t, 64> m_shift{};
     std::vector<Parts> m_parts;           // [j][a]
-    std::vector<std::uint8_t> m_weighted; // [j][r]: (r mod 213)*(b + secras) mod 31
+    std::vector<std::uint8_t> m_weighted; // [j][r]: (r mod 213)*(b + w) mod 31
     // [choices][sum]: sum mod 31, bounded to below choices (at most 31) so
     // that v stays below 4096 and its high digit a Base64 digit.
     std::array<std::uint8_t, 32 * sumRange> m_bounded{};
@@ -138,11 +142,11 @@ private:
 // The residues, noise and digits one residue at a time, on any processor.
 class NarrowDigitDraw {
 public:
-    explicit NarrowDigitDraw(WorkingState &s)
-        : m_draw(s, s.xy), m_residues(s), m_digitPair(digitLimit)
+    explicit NarrowDigitDraw(const Key &key) : m_draw(key), m_residues(key), m_digitPair(digitLimit)
     {
+        const auto &digit = alphabets().digit;
         for (std::uint32_t v = 0; v < digitLimit; ++v)
-            m_digitPair[v] = pairOf(s.gorsel[v % 64], s.gorsel[v / 64]);
+            m_digitPair[v] = pairOf(digit[v % 64], digit[v / 64]);
     }
 
     void drawLine(const BlockSource &source, qsizetype blocks, bool noise, RunningSums &sums,
@@ -177,102 +181,109 @@ private:
     std::vector<std::uint32_t> m_digitPair; // both characters of every v below 4096 at once
 };
 
-template <typename Draw>
-QStringList encipherLines(WorkingState &s, const Draw &draw, const QStringList &lines, bool noise)
+CipherOutcome startOutcome(const QStringList &lines)
 {
-    const int xy = s.xy, yk = s.yk;
-    NoiseClock clock(s.clock);
-    BlockSource source(s.mask.data(), yk);
-    RunningSums sums(static_cast<std::uint64_t>(xy + 1) + static_cast<std::uint64_t>(s.test),
-                     static_cast<std::uint64_t>(s.gpsran));
+    CipherOutcome outcome;
+    outcome.mode = CipherMode::Electron;
+    outcome.lines = lines;
+    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
+    return outcome;
+}
+
+template <typename Draw>
+CipherOutcome encipherLines(const Key &key, CipherState &state, const Draw &draw,
+                            const QStringList &lines, bool noise)
+{
+    const int last = key.lastModulus, length = key.length;
+    NoiseClock clock(state.clock);
+    BlockSource source(key.stream.data(), length);
+    RunningSums sums(static_cast<std::uint64_t>(last + 1) +
+                         static_cast<std::uint64_t>(state.byteSum),
+                     static_cast<std::uint64_t>(state.residueSum));
     ClockShare clockShare;
 
-    QStringList result = lines;
+    CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        if (h == 0 || h > longestLine)
+        if (h == 0)
             continue;
-        s.karsayg += h;
+        if (h > longestLine) {
+            outcome.results[i] = LineResult::TooLong;
+            continue;
+        }
+        outcome.unitsRead += h;
         source.loadUnits(line);
-        const qsizetype blocks = 2 * h / yk + (h % yk != 0 ? 1 : 0);
-        QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
+        const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
+        QString out(blocks * 2 * (last - 1), Qt::Uninitialized);
         draw.drawLine(source, blocks, noise, sums, clock, clockShare,
                       reinterpret_cast<char16_t *>(out.data()));
-        s.karsayc += out.size();
-        result[i] = std::move(out);
+        outcome.unitsWritten += out.size();
+        outcome.lines[i] = std::move(out);
+        outcome.results[i] = LineResult::Enciphered;
     }
-    s.test = static_cast<qint64>(sums.t) - (xy + 1);
-    s.gpsran = static_cast<qint64>(sums.gpsran);
-    return result;
+    state.byteSum = static_cast<qint64>(sums.t) - (last + 1);
+    state.residueSum = static_cast<qint64>(sums.residues);
+    return outcome;
 }
 
 } // namespace
 
-void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock)
+CipherOutcome encipherElectron(const Key &key, CipherState &state, const QStringList &lines,
+                               bool noise, Instructions instructions)
 {
-    const DigitDraw draw(s, x);
-    RunningSums sums(static_cast<std::uint64_t>(t), static_cast<std::uint64_t>(s.gpsran));
-    const std::uint32_t share = ClockShare().of(clock.now());
-    auto put = [&](std::uint32_t n, std::uint32_t v) {
-        s.enk[n] = static_cast<int>(v % 64);
-        s.enk[n + 1] = static_cast<int>(v / 64);
-    };
-    auto en = [&](int j) { return s.en[j]; };
-    if (quantum)
-        draw.draw<true>(en, sums, share, put);
-    else
-        draw.draw<false>(en, sums, share, put);
-    s.gpsran = static_cast<qint64>(sums.gpsran);
-}
-
-QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum,
-                   Instructions instructions)
-{
-    s.karsayg = 0;
-    s.karsayc = 0;
     if (instructions == Instructions::widest)
-        if (const auto wide = WideDigitDraw::make(s))
-            return encipherLines(s, *wide, lines, quantum);
-    return encipherLines(s, NarrowDigitDraw(s), lines, quantum);
+        if (const auto wide = WideDigitDraw::make(key))
+            return encipherLines(key, state, *wide, lines, noise);
+    return encipherLines(key, state, NarrowDigitDraw(key), lines, noise);
 }
 
-QStringList bozala(WorkingState &s, const QStringList &lines, Instructions instructions)
+CipherOutcome decipherElectron(const Key &key, const QStringList &lines, Instructions instructions)
 {
-    s.karsayg = 0;
-    s.karsayc = 0;
-    const int xy = s.xy, yk = s.yk;
+    const int length = key.length;
     // Base64 digit values, the low digit first; -1 for every other character,
     // which marks a line as foreign.
     WideBlockReader::Digits digits;
     digits.value.fill(-1);
     for (int d = 0; d < 64; ++d)
-        digits.value[s.gorsel[d]] = static_cast<std::int8_t>(d);
+        digits.value[alphabets().digit[d]] = static_cast<std::int8_t>(d);
     digits.firstWeight = 1;
     digits.secondWeight = 64;
-    for (int k = 2; k <= xy; ++k)
-        digits.shift[k - 2] = s.mask[k - 2] & 0xFF;
-    BlockReader reader(s, digits, instructions);
+    for (int k = 2; k <= key.lastModulus; ++k)
+        digits.shift[k - 2] = key.stream[k - 2] & 0xFF;
+    BlockReader reader(key, digits, instructions);
 
-    QStringList result = lines;
+    CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        if (h == 0 || h % reader.blockLength() != 0)
+        if (h == 0)
             continue;
-        s.karsayg += h;
-        QString out(h / reader.blockLength() * yk / 2, Qt::Uninitialized);
+        const auto leave = [&] {
+            outcome.results[i] = hasCiphertextForm(CipherMode::Electron, line)
+                                     ? LineResult::FailedCheck
+                                     : LineResult::NotCiphertext;
+        };
+        if (h % reader.blockLength() != 0) {
+            leave();
+            continue;
+        }
+        outcome.unitsRead += h;
+        QString out(h / reader.blockLength() * length / 2, Qt::Uninitialized);
         UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
         if (!reader.read(line, [&](const quint8 *bytes) {
-                for (int k = 0; k < yk; ++k)
-                    writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
-            }))
+                for (int k = 0; k < length; ++k)
+                    writer.add((bytes[k] ^ key.stream[k]) & 0xFF);
+            })) {
+            leave();
             continue;
+        }
         out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
-        s.karsayc += out.size();
-        result[i] = std::move(out);
+        outcome.unitsWritten += out.size();
+        outcome.lines[i] = std::move(out);
+        outcome.results[i] = LineResult::Deciphered;
     }
-    return result;
+    return outcome;
 }
 
 } // namespace quantum

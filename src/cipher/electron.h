@@ -1,27 +1,21 @@
 #pragma once
 
+#include "cipher/cipher_outcome.h"
 #include "cipher/instructions.h"
-
-#include <QStringList>
 
 namespace quantum {
 
-class NoiseClock;
-struct WorkingState;
+struct CipherState;
+struct Key;
 
 // Electron: every residue becomes two Base64 digits, optionally raised by a
-// random multiple of its modulus (the "Quantum" noise). kurala needs kural for
-// the password and the alphabets; bozala also the alphabets. Both set karsayg
-// and karsayc and return the lines as the text area stores them; a line they
-// cannot process comes back unchanged.
-QStringList kurala(WorkingState &s, const QStringList &lines, bool quantum,
-                   Instructions instructions = Instructions::widest);
-QStringList bozala(WorkingState &s, const QStringList &lines,
-                   Instructions instructions = Instructions::widest);
-
-// The digit pairs of one block whose residues are en[2..x]: enk[2(j-1)] is the
-// low and enk[2(j-1)+1] the high base-64 digit of residue j. t is the block's
-// running value xy + 1 + test.
-void rasgele(WorkingState &s, int x, qint64 t, bool quantum, NoiseClock &clock);
+// random multiple of its modulus (the "Quantum" noise), drawn from the key's
+// noise weights, the state's running sums and its clock. Enciphering moves
+// the running sums on, with or without the noise. A line either direction
+// cannot process comes back as it was.
+CipherOutcome encipherElectron(const Key &key, CipherState &state, const QStringList &lines,
+                               bool noise, Instructions instructions = Instructions::widest);
+CipherOutcome decipherElectron(const Key &key, const QStringList &lines,
+                               Instructions instructions = Instructions::widest);
 
 } // namespace quantum

@@ -6,14 +6,15 @@
 
 namespace quantum {
 
-// The running value t = xy + 1 + test of the blocks and gpsran, which only
+// The running value t of the blocks (the state's byte sum plus the key's last
+// modulus plus one) and the sum of the residues written so far, which only
 // grow, with their remainders kept up to date so that the noise needs no
 // 64-bit division.
 struct RunningSums {
-    RunningSums(std::uint64_t t, std::uint64_t gpsran)
-        : t(t), gpsran(gpsran), t213(static_cast<std::uint32_t>(t % 213)),
+    RunningSums(std::uint64_t t, std::uint64_t residues)
+        : t(t), residues(residues), t213(static_cast<std::uint32_t>(t % 213)),
           t31(static_cast<std::uint32_t>(t % 31)),
-          gpsran213(static_cast<std::uint32_t>(gpsran % 213))
+          residues213(static_cast<std::uint32_t>(residues % 213))
     {
     }
     void addToT(std::uint32_t x)
@@ -22,20 +23,23 @@ struct RunningSums {
         t213 = (t213 + x) % 213;
         t31 = (t31 + x) % 31;
     }
-    void addToGpsran(std::uint32_t x)
+    void addToResidues(std::uint32_t x)
     {
-        gpsran += x;
-        gpsran213 = (gpsran213 + x) % 213;
+        residues += x;
+        residues213 = (residues213 + x) % 213;
     }
 
-    // tk mod 213 before a block's first residue: (t*zam + 7 + gpsran) mod 213.
-    std::uint32_t blockStart(std::uint32_t zam) const { return (t213 * zam + 7 + gpsran213) % 213; }
+    // tk mod 213 before a block's first residue: (t*offset + 7 + residues) mod 213.
+    std::uint32_t blockStart(std::uint32_t offset) const
+    {
+        return (t213 * offset + 7 + residues213) % 213;
+    }
     // The clock's share plus 2t, mod 31: what every residue of the block adds to ek.
     std::uint32_t late(std::uint32_t clockShare) const { return (clockShare + 2 * t31) % 31; }
 
     std::uint64_t t;
-    std::uint64_t gpsran;
-    std::uint32_t t213, t31, gpsran213;
+    std::uint64_t residues;
+    std::uint32_t t213, t31, residues213;
 };
 
 // (xint*123 + date) mod 31, the clock's share of the Electron noise, worked

@@ -1,31 +1,32 @@
 #include "cipher/electron_wide.h"
 
+#include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/electron_noise.h"
 #include "cipher/instructions.h"
+#include "cipher/key_schedule.h"
 #include "cipher/noise_clock.h"
 #include "cipher/wide_vectors.h"
-#include "cipher/working_state.h"
 
 #include <algorithm>
 
 namespace quantum {
 
-WideDigitDraw::WideDigitDraw(const WorkingState &s)
+WideDigitDraw::WideDigitDraw(const Key &key)
 {
     Tables &t = m_tables;
-    t.yk = s.yk;
-    t.bytePairs = (s.yk + 1) / 2;
-    t.zam213 = s.zam % 213;
-    for (int j = 2; j <= s.xy; ++j) {
+    t.length = key.length;
+    t.bytePairs = (key.length + 1) / 2;
+    t.offset213 = key.noiseOffset % 213;
+    for (int j = 2; j <= key.lastModulus; ++j) {
         Residue r{};
-        const std::int32_t b = s.an[j];
-        const std::int32_t shift = s.mask[j - 2] & 0xFF;
+        const std::int32_t b = key.moduli[j];
+        const std::int32_t shift = key.stream[j - 2] & 0xFF;
         r.modulus = b;
         r.reciprocal = 1.0f / static_cast<float>(b);
         r.shift = shift;
-        r.secras213 = s.secras[j] % 213;
-        r.weight31 = (b + s.secras[j]) % 31;
+        r.weight213 = key.noiseWeights[j] % 213;
+        r.weight31 = (b + key.noiseWeights[j]) % 31;
         r.modulusPlusOne = b + 1;
         r.constant = b + 2 * (j - 1);
         r.roomRest = (4095 - shift) % b;
@@ -40,7 +41,7 @@ WideDigitDraw::WideDigitDraw(const WorkingState &s)
         t.residues.push_back(r);
     }
     for (int d = 0; d < 64; ++d)
-        t.digits[d] = static_cast<std::uint8_t>(s.gorsel[d]);
+        t.digits[d] = static_cast<std::uint8_t>(alphabets().digit[d]);
 }
 
 #if defined(QUANTUM_WIDE)
@@ -80,7 +81,7 @@ QUANTUM_WIDE inline __m512i spreadBytes(__m512i u)
 
 // v = a + shift + b*ek of one residue in every block, ek as the scalar
 // path draws it: with tk = the block's start + the residues so far,
-// r = (tk + secras*a) mod 213, ek = (r*(b + secras) + a*(b + 1) + b + n + late)
+// r = (tk + w*a) mod 213, ek = (r*(b + w) + a*(b + 1) + b + n + late)
 // mod 31, and where v would reach 4096, ek less the number of values that keep
 // v below it, which takes b*choices off v.
 QUANTUM_WIDE inline __m512i noisy(const WideDigitDraw::Residue &r, __m512i a, __m512i tk,
@@ -88,7 +89,7 @@ QUANTUM_WIDE inline __m512i noisy(const WideDigitDraw::Residue &r, __m512i a, __
 {
     // Every factor and every quotient here is below 2^15.
     const __m512i modulus = _mm512_set1_epi32(r.modulus);
-    const __m512i rest = shortRemainder(_mm512_add_epi32(tk, shortTimes(a, r.secras213)), 213);
+    const __m512i rest = shortRemainder(_mm512_add_epi32(tk, shortTimes(a, r.weight213)), 213);
     const __m512i e = _mm512_add_epi32(
         _mm512_add_epi32(shortTimes(rest, r.weight31), shortTimes(a, r.modulusPlusOne)),
         plus(late, r.constant));
@@ -123,7 +124,8 @@ QUANTUM_WIDE void drawBlocks(const WideDigitDraw::Tables &t, const BlockSource &
         const auto valid = static_cast<__mmask16>((1u << n) - 1);
 
         // Each lane's block, as bytes 2p and 2p+1 in the halves of pairs[p].
-        const __m512i offsets = plus(times(lane, t.yk), static_cast<std::int32_t>(first * t.yk));
+        const __m512i offsets =
+            plus(times(lane, t.length), static_cast<std::int32_t>(first * t.length));
         for (int c = 0; c < source.words(); ++c) {
             __m512i w = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), valid,
                                                     plus(offsets, 4 * c), source.bytes(), 1);
@@ -151,7 +153,7 @@ QUANTUM_WIDE void drawBlocks(const WideDigitDraw::Tables &t, const BlockSource &
         }
 
         // The running values each block starts from: t counts its own bytes,
-        // gpsran the residues of the blocks before it.
+        // the residue sum the residues of the blocks before it.
         const __m512i bytesSoFar = runningSums(byteSum);
         const __m512i residuesSoFar = runningSums(residueSum);
         __m512i tk{}, late{};
@@ -160,15 +162,15 @@ QUANTUM_WIDE void drawBlocks(const WideDigitDraw::Tables &t, const BlockSource &
                 remainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213);
             const __m512i t31 =
                 remainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31);
-            const __m512i gpsran213 = remainder(plus(_mm512_sub_epi32(residuesSoFar, residueSum),
-                                                     static_cast<std::int32_t>(sums.gpsran213)),
-                                                213);
-            tk = remainder(_mm512_add_epi32(plus(times(t213, t.zam213), 7), gpsran213), 213);
+            const __m512i residues213 = remainder(plus(_mm512_sub_epi32(residuesSoFar, residueSum),
+                                                       static_cast<std::int32_t>(sums.residues213)),
+                                                  213);
+            tk = remainder(_mm512_add_epi32(plus(times(t213, t.offset213), 7), residues213), 213);
             const auto clockShare = static_cast<std::int32_t>(share.of(clock.now(n)));
             late = remainder(plus(_mm512_add_epi32(t31, t31), clockShare), 31);
         }
         sums.addToT(lastLane(bytesSoFar));
-        sums.addToGpsran(lastLane(residuesSoFar));
+        sums.addToResidues(lastLane(residuesSoFar));
 
         // The digits, each residue of every block at once, two residues to
         // a 64-bit element when they are written: half the scattered stores.
@@ -205,11 +207,12 @@ QUANTUM_WIDE void drawBlocks(const WideDigitDraw::Tables &t, const BlockSource &
 
 } // namespace
 
-std::unique_ptr<WideDigitDraw> WideDigitDraw::make(const WorkingState &s)
+std::unique_ptr<WideDigitDraw> WideDigitDraw::make(const Key &key)
 {
-    if (!widestInstructionsAvailable() || s.xy - 1 > maxResidues || (s.yk + 1) / 2 > maxBytePairs)
+    if (!widestInstructionsAvailable() || key.lastModulus - 1 > maxResidues ||
+        (key.length + 1) / 2 > maxBytePairs)
         return nullptr;
-    return std::unique_ptr<WideDigitDraw>(new WideDigitDraw(s));
+    return std::unique_ptr<WideDigitDraw>(new WideDigitDraw(key));
 }
 
 void WideDigitDraw::drawLine(const BlockSource &source, qsizetype blocks, bool noise,
@@ -224,7 +227,7 @@ void WideDigitDraw::drawLine(const BlockSource &source, qsizetype blocks, bool n
 
 #else
 
-std::unique_ptr<WideDigitDraw> WideDigitDraw::make(const WorkingState &)
+std::unique_ptr<WideDigitDraw> WideDigitDraw::make(const Key &)
 {
     return nullptr;
 }

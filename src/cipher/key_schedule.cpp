@@ -1,7 +1,7 @@
 #include "cipher/key_schedule.h"
 
+#include "cipher/cipher_state.h"
 #include "cipher/key_stream_start.h"
-#include "cipher/working_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +10,14 @@ namespace quantum {
 
 namespace {
 
-constexpr int passwordLimit = 17;
-constexpr int secrasUpper = 1452;
+constexpr int largestNoiseWeight = 1452;
+constexpr int noiseOffsetStart = 71;
+constexpr int noiseOffsetModulus = 1453;
 
-// A password code unit's low byte, moved into 20..128.
-int mapped(char16_t unit)
-{
-    const int b = unit & 0xFF;
-    if (b < 20)
-        return b + 20;
-    if (b > 128)
-        return b / 2;
-    return b;
-}
+// Positions of the prime table that the password reorders: 1..63.
+constexpr int reordered = 64;
+
+using PasswordValues = std::array<int, reordered + 1>;
 
 // Base-10 logarithm in single precision: argument and result rounded to float.
 double singleLog10(int x)
@@ -38,134 +33,141 @@ std::uint32_t seedOf(const Moment &m)
     return static_cast<std::uint32_t>(msecs ^ (msecs >> 32));
 }
 
-} // namespace
-
-void kural(WorkingState &s, const QString &password)
+// Reorders the primes at positions 2..62 by the factorial-base digits of the
+// password values read as one base-256 number, the first value least
+// significant; position 1 receives the digit of 63!, which is 0 for every
+// password of up to 17 units.
+void orderByPassword(std::array<int, 101> &moduli, const PasswordValues &values)
 {
-    s.sifre.fill(0);
-    s.yk = static_cast<int>(std::min<qsizetype>(password.size(), passwordLimit));
-    for (int i = 0; i < s.yk; ++i)
-        s.sifre[i] = mapped(password.at(i).unicode());
-    asal(s);
-    faktor(s, 64);
-    s.xy = msec(s, s.yk) + 3;
-    xoryap(s, s.yk, s.xy);
-    for (int i = 0; i <= s.xy; ++i) {
-        s.fn[i] = 0;
-        s.en[i] = 0;
+    constexpr int t = reordered;
+    std::array<int, t + 2> number{}, quotient{}, digit{}, slot{};
+    int top = 0; // most significant non-zero position of the number
+    for (int j = 1; j <= t; ++j) {
+        number[j] = values[j - 1];
+        if (number[j] != 0)
+            top = j;
     }
+
+    // digit[i] = (N div (i-1)!) mod i, by schoolbook long division of N by 2, 3, ...
+    for (int i = 2; i <= t; ++i) {
+        for (int idx = top; idx >= 2; --idx) {
+            if (number[idx] >= i) {
+                quotient[idx] = number[idx] / i;
+                number[idx] = number[idx] % i;
+            }
+            const int w = number[idx] * 256 + number[idx - 1];
+            quotient[idx - 1] = w / i;
+            number[idx - 1] = w % i;
+        }
+        digit[i] = number[1];
+        for (int j = 1; j <= top; ++j) {
+            number[j] = quotient[j];
+            quotient[j] = 0;
+        }
+    }
+
+    // Each value v goes to the (digit[v]+1)-th slot still free.
+    for (int v = t - 2; v >= 1; --v) {
+        int k = 0;
+        for (int step = 0; step <= digit[v]; ++step) {
+            ++k;
+            while (slot[k] != 0)
+                ++k;
+        }
+        slot[k] = v;
+    }
+    for (int j = t - 2; j >= 1; --j)
+        digit[j] = moduli[slot[j] + 2];
+    for (int i = 1; i <= t - 1; ++i)
+        moduli[i] = digit[t - i];
 }
 
-void asal(WorkingState &s)
+void drawKeyStream(Key &key, const PasswordValues &values)
 {
-    auto &an = s.an;
-    an[1] = 1;
-    an[2] = 2;
-    an[3] = 3;
+    const int rounds = key.lastModulus / key.length;
+    int k = 0;
+    int previous = keyStreamStart;
+    for (int r = 0; r <= rounds; ++r)
+        for (int j = 0; j < key.length; ++j) {
+            key.stream[k++] = values[j] + 255 * previous;
+            previous = values[j];
+        }
+}
+
+void drawNoise(Key &key, CipherState &state)
+{
+    state.generator.seed(seedOf(state.clock()));
+    std::uniform_int_distribution<int> uniform(0, largestNoiseWeight);
+    key.noiseOffset = noiseOffsetStart;
+    for (int j = 0; j <= key.lastModulus; ++j) {
+        key.noiseWeights[j] =
+            state.random ? state.random(largestNoiseWeight) : uniform(state.generator);
+        key.noiseOffset += key.noiseWeights[j];
+    }
+    key.noiseOffset %= noiseOffsetModulus;
+}
+
+} // namespace
+
+int passwordValue(char16_t unit)
+{
+    const int b = unit & 0xFF;
+    if (b < 20)
+        return b + 20;
+    if (b > 128)
+        return b / 2;
+    return b;
+}
+
+std::array<int, 101> primeTable()
+{
+    // The primes from 2 on by trial division, then shifted so that position 1 holds 5.
+    std::array<int, 104> primes{};
+    primes[1] = 1;
+    primes[2] = 2;
+    primes[3] = 3;
     int count = 3;
     for (int candidate = 5; count < 100; candidate += 2) {
         bool prime = true;
-        for (int d = 2; d <= count && an[d] * an[d] <= candidate; ++d)
-            if (candidate % an[d] == 0) {
+        for (int d = 2; d <= count && primes[d] * primes[d] <= candidate; ++d)
+            if (candidate % primes[d] == 0) {
                 prime = false;
                 break;
             }
         if (prime)
-            an[++count] = candidate;
+            primes[++count] = candidate;
     }
+    std::array<int, 101> table{};
     for (int i = 1; i <= 100; ++i)
-        s.fn[i] = an[i];
-    for (int i = 1; i <= 100; ++i)
-        an[i] = s.fn[i + 3];
+        table[i] = primes[i + 3];
+    return table;
 }
 
-void faktor(WorkingState &s, int t)
+int moduliNeeded(const std::array<int, 101> &moduli, int bytes)
 {
-    auto &fn = s.fn, &dn = s.dn, &un = s.un, &nn = s.nn, &mn = s.mn;
-    for (int j = 0; j <= t; ++j) {
-        dn[j] = 0;
-        un[j] = 0;
-        nn[j] = 0;
-    }
-    for (int j = 0; j <= t; ++j)
-        fn[j + 1] = s.sifre[j];
-    int kib = 0;
-    for (int j = 1; j <= t; ++j)
-        if (fn[j] != 0)
-            kib = j;
-    for (int j = 1; j <= t; ++j) {
-        nn[j] = fn[j];
-        mn[j] = 0;
-    }
-
-    // Factorial-base digits of the password read as a base-256 number, first
-    // character least significant: dn[i] = (N div (i-1)!) mod i.
-    for (int i = 2; i <= t; ++i) {
-        for (int idx = kib; idx >= 2; --idx) {
-            if (nn[idx] >= i) {
-                mn[idx] = nn[idx] / i;
-                nn[idx] = nn[idx] % i;
-            }
-            const int w = nn[idx] * 256 + nn[idx - 1];
-            mn[idx - 1] = w / i;
-            nn[idx - 1] = w % i;
-        }
-        dn[i] = nn[1];
-        for (int j = 1; j <= kib; ++j) {
-            nn[j] = mn[j];
-            mn[j] = 0;
-        }
-    }
-
-    // Each value v goes to the (dn[v]+1)-th slot still free.
-    for (int i = 2; i <= t - 1; ++i) {
-        const int v = t - i;
-        int k = 0;
-        for (int step = 0; step <= dn[v]; ++step) {
-            ++k;
-            while (un[k] != 0)
-                ++k;
-        }
-        un[k] = v;
-    }
-    for (int i = 2; i <= t - 1; ++i) {
-        const int j = t - i;
-        dn[j] = s.an[un[j] + 2];
-    }
-    for (int i = 1; i <= t - 1; ++i)
-        s.an[i] = dn[t - i];
-}
-
-int msec(const WorkingState &s, int bil)
-{
-    const double target = bil * singleLog10(256);
+    const double target = bytes * singleLog10(256);
     double sum = 0;
     int m = 1;
     do {
         ++m;
-        sum += singleLog10(s.an[m]);
+        sum += singleLog10(moduli[m]);
     } while (target > sum);
     return m;
 }
 
-void xoryap(WorkingState &s, int x, int t)
+Key scheduleKey(const QString &password, CipherState &state)
 {
-    s.generator.seed(seedOf(s.clock()));
-    const int n = t / x;
-    int k = 0;
-    int p = keyStreamStart;
-    for (int r = 0; r <= n; ++r)
-        for (int j = 0; j < x; ++j) {
-            const int a = s.sifre[j];
-            s.mask[k++] = a + 255 * p;
-            p = a;
-        }
-    std::uniform_int_distribution<int> uniform(0, secrasUpper);
-    for (int j = 0; j <= t; ++j) {
-        s.secras[j] = s.random ? s.random(secrasUpper) : uniform(s.generator);
-        s.zam += s.secras[j];
-    }
-    s.zam %= 1453;
+    Key key;
+    PasswordValues values{};
+    key.length = static_cast<int>(std::min<qsizetype>(password.size(), passwordUnitsUsed));
+    for (int i = 0; i < key.length; ++i)
+        values[i] = passwordValue(password.at(i).unicode());
+    key.moduli = primeTable();
+    orderByPassword(key.moduli, values);
+    key.lastModulus = moduliNeeded(key.moduli, key.length) + 3;
+    drawKeyStream(key, values);
+    drawNoise(key, state);
+    return key;
 }
 
 } // namespace quantum

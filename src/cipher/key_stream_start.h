@@ -2,7 +2,7 @@
 
 namespace quantum {
 
-// Start of the key stream's mask chain and of gpsran: every stored ciphertext depends on it.
+// Start of the key stream's chain and of the residue sum: every stored ciphertext depends on it.
 inline constexpr int keyStreamStart = 71;
 
 } // namespace quantum

@@ -1,22 +1,35 @@
 #include "cipher/mode_detection.h"
 
-#include "cipher/working_state.h"
+#include "cipher/alphabets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quantum {
 
-std::optional<CipherMode> format(const WorkingState &s, const QStringList &lines)
+namespace {
+
+bool isHexDigit(char16_t c)
 {
-    // Which of the code units 48..70 are upper-case hexadecimal digits: their
-    // value in the display alphabet is below 16 (':' to '@' give 26..32).
+    return c >= u'0' && c <= u'F' && hexDigitValue(c) < 16;
+}
+
+bool isBase64Digit(char16_t c)
+{
+    return c < 128 && alphabets().digitPosition[c] < 64;
+}
+
+} // namespace
+
+std::optional<CipherMode> detectCipherMode(const QStringList &lines)
+{
     std::array<bool, 71> hexDigit{};
     for (char16_t c = 48; c < 71; ++c)
-        hexDigit[c] = (c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52) < 16;
+        hexDigit[c] = isHexDigit(c);
 
-    qint64 g = 0;           // code units above 255
-    qint64 n = 0;           // all code units
-    qint64 d = 0;           // upper-case hexadecimal digits
+    qint64 above255 = 0;
+    qint64 all = 0;
+    qint64 hexDigits = 0;
     bool digitLine = false; // a non-empty line of code units 48..70 only
     for (const QString &line : lines) {
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
@@ -24,29 +37,45 @@ std::optional<CipherMode> format(const WorkingState &s, const QStringList &lines
         qsizetype k = 0; // code units 48..70
         for (qsizetype i = 0; i < h; ++i) {
             const char16_t c = units[i];
-            g += c > 255;
+            above255 += c > 255;
             if (c > 47 && c < 71) {
                 ++k;
-                d += hexDigit[c];
+                hexDigits += hexDigit[c];
             }
         }
-        n += h;
+        all += h;
         digitLine |= h > 0 && k == h;
     }
-    const qint64 below256 = n - g;
+    const qint64 below256 = all - above255;
     // Such a line counts as two code units above 255 when there is none,
     // which rules Electron out (and makes "::" Proton).
-    if (g == 0 && digitLine)
-        g = 2;
+    if (above255 == 0 && digitLine)
+        above255 = 2;
 
     std::optional<CipherMode> mode;
-    if (g == n)
+    if (above255 == all)
         mode = CipherMode::Proton;
-    if (below256 == n && g == 0)
+    if (below256 == all && above255 == 0)
         mode = CipherMode::Electron;
-    if (d == n && d != 0)
+    if (hexDigits == all && hexDigits != 0)
         mode = CipherMode::Photon;
     return mode;
+}
+
+bool hasCiphertextForm(CipherMode mode, QStringView line)
+{
+    const auto every = [line](auto test) {
+        return std::all_of(line.begin(), line.end(), [&](QChar c) { return test(c.unicode()); });
+    };
+    switch (mode) {
+    case CipherMode::Proton:
+        return every([](char16_t c) { return c > 255; });
+    case CipherMode::Electron:
+        return every(isBase64Digit);
+    case CipherMode::Photon:
+        break;
+    }
+    return every(isHexDigit);
 }
 
 } // namespace quantum

@@ -1,10 +1,13 @@
 #include "cipher/photon.h"
 
+#include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/block_reading.h"
+#include "cipher/cipher_state.h"
+#include "cipher/key_schedule.h"
+#include "cipher/mode_detection.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
-#include "cipher/working_state.h"
 
 #include <algorithm>
 #include <array>
@@ -15,20 +18,21 @@ namespace quantum {
 
 namespace {
 
-constexpr qsizetype longestLine = 399999;
+constexpr qsizetype longestLine = longestEncipheredLine(CipherMode::Photon);
 
 // The Photon noise with the values of one command at hand: ek, the random
-// multiple of the modulus b added to the residue a, from
-// tk = (xint + 7 + 3a + 1453 + test + date) mod 71, eda = xint mod 11 + a + tk,
+// multiple of the modulus b added to the residue a, from the running byte sum
+// t: tk = (xint + 7 + 3a + 1453 + t + date) mod 71, eda = xint mod 11 + a + tk,
 // ek = (b*j + 3j + a + b + a*b + eda + tk) mod 5, bounded so that a + b*ek
 // stays below 256. The parts are reduced first, so that nothing overflows
-// however large test grows.
+// however large t grows.
 class PhotonNoise {
 public:
-    PhotonNoise(const WorkingState &s, int xy) : m_parts(static_cast<std::size_t>(xy + 1) * 256)
+    explicit PhotonNoise(const Key &key)
+        : m_parts(static_cast<std::size_t>(key.lastModulus + 1) * 256)
     {
-        for (int j = 2; j <= xy; ++j) {
-            const int b = s.an[j];
+        for (int j = 2; j <= key.lastModulus; ++j) {
+            const int b = key.moduli[j];
             for (int a = 0; a < b; ++a) {
                 int c = (256 - a) / b;
                 if (c == 0)
@@ -44,7 +48,7 @@ public:
     }
 
     // Per block: the parts that do not depend on the residue.
-    void start(std::uint64_t test, const Moment &now)
+    void start(std::uint64_t byteSum, const Moment &now)
     {
         if (now.days != m_days || now.dayFraction != m_dayFraction || !m_known) {
             m_days = now.days;
@@ -55,7 +59,7 @@ public:
                 (xint % 71 + 1460 + static_cast<std::uint64_t>(now.days) % 71) % 71);
             m_late = &m_lateByXint[xint % 11][0];
         }
-        m_base = (m_clockBase + static_cast<std::uint32_t>(test % 71)) % 71;
+        m_base = (m_clockBase + static_cast<std::uint32_t>(byteSum % 71)) % 71;
     }
 
     std::uint32_t ek(int j, std::uint32_t a) const
@@ -79,107 +83,133 @@ private:
     // read per residue instead of two divisions.
     std::array<std::array<std::uint8_t, lateRange>, 11> m_lateByXint{};
     const std::uint8_t *m_late = m_lateByXint[0].data();
-    std::uint32_t m_base = 0;      // (xint + 1460 + test + date) mod 71
+    std::uint32_t m_base = 0;      // (xint + 1460 + t + date) mod 71
     std::uint32_t m_clockBase = 0; // the clock's share of m_base
     qint64 m_days = 0;
     double m_dayFraction = 0;
     bool m_known = false;
 };
 
-template <bool Noise> QStringList encipherLines(WorkingState &s, const QStringList &lines)
+CipherOutcome startOutcome(const QStringList &lines)
 {
-    const int xy = s.xy, yk = s.yk;
-    std::array<char16_t, 16> hex;
-    for (int d = 0; d < 16; ++d)
-        hex[d] = d < 10 ? s.gorsel[d + 52] : s.gorsel[d - 10];
-    const ResidueSystem residues(s);
-    PhotonNoise noise(s, xy);
-    NoiseClock clock(s.clock);
-    BlockSource source(s.mask.data(), yk);
+    CipherOutcome outcome;
+    outcome.mode = CipherMode::Photon;
+    outcome.lines = lines;
+    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
+    return outcome;
+}
+
+template <bool Noise>
+CipherOutcome encipherLines(const Key &key, CipherState &state, const QStringList &lines)
+{
+    const int last = key.lastModulus, length = key.length;
+    const std::array<char16_t, 16> &hex = hexDigits();
+    const ResidueSystem residues(key);
+    PhotonNoise noise(key);
+    NoiseClock clock(state.clock);
+    BlockSource source(key.stream.data(), length);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
     std::array<int, 64> residue{};
-    auto test = static_cast<std::uint64_t>(s.test);
+    auto byteSum = static_cast<std::uint64_t>(state.byteSum);
 
-    QStringList result = lines;
+    CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        s.karsayg += h;
-        if (h == 0 || h > longestLine || !source.loadLowBytes(line))
+        outcome.unitsRead += h;
+        if (h == 0)
             continue;
-        const qsizetype blocks = h / yk + (h % yk != 0 ? 1 : 0);
-        QString out(blocks * 2 * (xy - 1), Qt::Uninitialized);
+        if (h > longestLine) {
+            outcome.results[i] = LineResult::TooLong;
+            continue;
+        }
+        if (!source.loadLowBytes(line)) {
+            outcome.results[i] = LineResult::BeyondLatin1;
+            continue;
+        }
+        const qsizetype blocks = h / length + (h % length != 0 ? 1 : 0);
+        QString out(blocks * 2 * (last - 1), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
-            test += static_cast<std::uint64_t>(source.block(b, words.data()) + yk);
+            byteSum += static_cast<std::uint64_t>(source.block(b, words.data()) + length);
             if constexpr (Noise)
-                noise.start(test, clock.now());
+                noise.start(byteSum, clock.now());
             // With noise the residues come first, as for Electron: their
             // divisions overlap better apart from the table reads.
             if constexpr (Noise)
                 residues.encode(words.data(), residue.data());
-            for (int j = 2; j <= xy; ++j) {
+            for (int j = 2; j <= last; ++j) {
                 auto v = static_cast<std::uint32_t>(Noise ? residue[j]
                                                           : residues.residue(j, words.data()));
                 if constexpr (Noise)
-                    v += static_cast<std::uint32_t>(s.an[j]) * noise.ek(j, v);
+                    v += static_cast<std::uint32_t>(key.moduli[j]) * noise.ek(j, v);
                 *o++ = hex[v / 16];
                 *o++ = hex[v % 16];
             }
         }
-        s.karsayc += out.size();
-        result[i] = std::move(out);
+        outcome.unitsWritten += out.size();
+        outcome.lines[i] = std::move(out);
+        outcome.results[i] = LineResult::Enciphered;
     }
-    s.test = static_cast<qint64>(test);
-    return result;
+    state.byteSum = static_cast<qint64>(byteSum);
+    return outcome;
 }
 
 } // namespace
 
-QStringList kuralf(WorkingState &s, const QStringList &lines, bool quantum)
+CipherOutcome encipherPhoton(const Key &key, CipherState &state, const QStringList &lines,
+                             bool noise)
 {
-    s.karsayg = 0;
-    s.karsayc = 0;
-    return quantum ? encipherLines<true>(s, lines) : encipherLines<false>(s, lines);
+    return noise ? encipherLines<true>(key, state, lines) : encipherLines<false>(key, state, lines);
 }
 
-QStringList bozalf(WorkingState &s, const QStringList &lines, Instructions instructions)
+CipherOutcome decipherPhoton(const Key &key, const QStringList &lines, Instructions instructions)
 {
-    s.karsayg = 0;
-    s.karsayc = 0;
-    const int yk = s.yk;
+    const int length = key.length;
     // Digit values of '0'..'F', the high digit first; ':'..'@' read as 26..32
     // and fail the check; -1 marks every other character, which makes the line
     // foreign.
     WideBlockReader::Digits digits;
     digits.value.fill(-1);
-    for (int c = 0x30; c <= 0x46; ++c)
-        digits.value[c] = static_cast<std::int8_t>(c > 0x40 ? s.gorme[c] + 10 : s.gorme[c] - 52);
+    for (char16_t c = u'0'; c <= u'F'; ++c)
+        digits.value[c] = static_cast<std::int8_t>(hexDigitValue(c));
     digits.firstWeight = 16;
     digits.secondWeight = 1;
-    BlockReader reader(s, digits, instructions);
+    BlockReader reader(key, digits, instructions);
 
-    QStringList result = lines;
+    CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        s.karsayg += h;
-        if (h == 0 || h % reader.blockLength() != 0)
+        outcome.unitsRead += h;
+        if (h == 0)
             continue;
-        QString out(h / reader.blockLength() * yk, Qt::Uninitialized);
+        const auto leave = [&] {
+            outcome.results[i] = hasCiphertextForm(CipherMode::Photon, line)
+                                     ? LineResult::FailedCheck
+                                     : LineResult::NotCiphertext;
+        };
+        if (h % reader.blockLength() != 0) {
+            leave();
+            continue;
+        }
+        QString out(h / reader.blockLength() * length, Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         if (!reader.read(line, [&](const quint8 *bytes) {
-                for (int k = 0; k < yk; ++k)
+                for (int k = 0; k < length; ++k)
                     // Zero is the padding; the text area never holds U+0000.
-                    if (const int byte = (bytes[k] ^ s.mask[k]) & 0xFF; byte != 0)
+                    if (const int byte = (bytes[k] ^ key.stream[k]) & 0xFF; byte != 0)
                         *o++ = static_cast<char16_t>(byte);
-            }))
+            })) {
+            leave();
             continue;
+        }
         out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
-        s.karsayc += out.size();
-        result[i] = std::move(out);
+        outcome.unitsWritten += out.size();
+        outcome.lines[i] = std::move(out);
+        outcome.results[i] = LineResult::Deciphered;
     }
-    return result;
+    return outcome;
 }
 
 } // namespace quantum

@@ -1,10 +1,11 @@
 #include "cipher/proton.h"
 
 #include "cipher/block_bytes.h"
+#include "cipher/key_schedule.h"
+#include "cipher/mode_detection.h"
 #include "cipher/residue_system.h"
 #include "cipher/small_divisor.h"
 #include "cipher/unit_writer.h"
-#include "cipher/working_state.h"
 
 #include <algorithm>
 #include <array>
@@ -14,113 +15,147 @@ namespace quantum {
 
 namespace {
 
-constexpr qsizetype longestLine = 599999;
+constexpr qsizetype longestLine = longestEncipheredLine(CipherMode::Proton);
 
-// Shared by both directions: xy made even, rt the largest modulus.
-int prepare(WorkingState &s)
+// The key with an even number of residue positions.
+Key evenKey(const Key &key)
 {
-    s.karsayg = 0;
-    s.karsayc = 0;
-    if (s.xy % 2 != 0)
-        ++s.xy;
-    int rt = 2;
-    for (int i = 2; i <= s.xy; ++i)
-        rt = std::max(rt, s.an[i]);
-    return rt;
+    Key even = key;
+    if (even.lastModulus % 2 != 0)
+        ++even.lastModulus;
+    return even;
+}
+
+// The largest modulus: the radix of a residue pair.
+int largestModulus(const Key &key)
+{
+    int largest = 2;
+    for (int i = 2; i <= key.lastModulus; ++i)
+        largest = std::max(largest, key.moduli[i]);
+    return largest;
+}
+
+CipherOutcome startOutcome(const QStringList &lines)
+{
+    CipherOutcome outcome;
+    outcome.mode = CipherMode::Proton;
+    outcome.lines = lines;
+    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
+    return outcome;
 }
 
 } // namespace
 
-QStringList kuralu(WorkingState &s, const QStringList &lines)
+CipherOutcome encipherProton(const Key &originalKey, const QStringList &lines)
 {
-    const int rt = prepare(s);
-    const int xy = s.xy, yk = s.yk;
-    ResidueSystem residues(s);
-    BlockSource source(s.mask.data(), yk);
+    const Key key = evenKey(originalKey);
+    const int radix = largestModulus(key);
+    const int last = key.lastModulus, length = key.length;
+    ResidueSystem residues(key);
+    BlockSource source(key.stream.data(), length);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
-    std::array<int, 64> en{};
+    std::array<int, 64> residue{};
 
-    QStringList result = lines;
+    CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        s.karsayg += h;
-        if (h == 0 || h > longestLine)
+        outcome.unitsRead += h;
+        if (h == 0)
             continue;
+        if (h > longestLine) {
+            outcome.results[i] = LineResult::TooLong;
+            continue;
+        }
         source.loadUnits(line);
-        const qsizetype blocks = 2 * h / yk + (h % yk != 0 ? 1 : 0);
-        QString out(blocks * (xy / 2), Qt::Uninitialized);
+        const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
+        QString out(blocks * (last / 2), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype b = 0; b < blocks; ++b) {
             source.block(b, words.data());
-            residues.encode(words.data(), en.data());
-            en[xy + 1] = 0; // the filler of the block's last code unit
-            for (int x = 2; x <= xy; x += 2)
-                *o++ = static_cast<char16_t>(en[x] * rt + en[x + 1] + (s.mask[x - 2] & 0xFF) + 256);
+            residues.encode(words.data(), residue.data());
+            residue[last + 1] = 0; // the filler of the block's last code unit
+            for (int x = 2; x <= last; x += 2)
+                *o++ = static_cast<char16_t>(residue[x] * radix + residue[x + 1] +
+                                             (key.stream[x - 2] & 0xFF) + 256);
         }
-        s.karsayc += out.size();
-        result[i] = std::move(out);
+        outcome.unitsWritten += out.size();
+        outcome.lines[i] = std::move(out);
+        outcome.results[i] = LineResult::Enciphered;
     }
-    return result;
+    return outcome;
 }
 
-QStringList bozalu(WorkingState &s, const QStringList &lines)
+CipherOutcome decipherProton(const Key &originalKey, const QStringList &lines)
 {
-    const int rt = prepare(s);
-    const int xy = s.xy, yk = s.yk;
-    const SmallDivisor byRt(static_cast<std::uint32_t>(rt));
-    int smallestLow = s.an[2];
-    for (int k = 2; k <= xy / 2; ++k)
-        smallestLow = std::min(smallestLow, s.an[k]);
-    ResidueSystem residues(s);
-    std::array<int, 64> yn{};
+    const Key key = evenKey(originalKey);
+    const int radix = largestModulus(key);
+    const int last = key.lastModulus, length = key.length;
+    const SmallDivisor byRadix(static_cast<std::uint32_t>(radix));
+    int smallestLow = key.moduli[2];
+    for (int k = 2; k <= last / 2; ++k)
+        smallestLow = std::min(smallestLow, key.moduli[k]);
+    ResidueSystem residues(key);
+    std::array<int, 64> readBack{};
     std::array<unsigned char, 32> bytes{};
 
-    QStringList result = lines;
+    CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype h = line.size();
-        s.karsayg += h;
-        if (h == 0 || (2 * h) % xy != 0)
+        outcome.unitsRead += h;
+        if (h == 0)
             continue;
+        const auto leave = [&] {
+            outcome.results[i] = hasCiphertextForm(CipherMode::Proton, line)
+                                     ? LineResult::FailedCheck
+                                     : LineResult::NotCiphertext;
+        };
+        if ((2 * h) % last != 0) {
+            leave();
+            continue;
+        }
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
 
-        const qsizetype blocks = 2 * h / xy;
-        QString out(blocks * yk / 2, Qt::Uninitialized);
+        const qsizetype blocks = 2 * h / last;
+        QString out(blocks * length / 2, Qt::Uninitialized);
         UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
         bool rejected = false;
         for (qsizetype b = 0; b < blocks; ++b) {
             int filler = 0;
-            for (int x = 2; x <= xy; x += 2) {
+            for (int x = 2; x <= last; x += 2) {
                 const int unit = *units++;
                 rejected |= unit < 256; // no Proton text holds one
-                const int w = unit - 256 - (s.mask[x - 2] & 0xFF);
+                const int w = unit - 256 - (key.stream[x - 2] & 0xFF);
                 int r;
                 if (w >= 0) {
-                    r = static_cast<int>(byRt.remainder(static_cast<std::uint32_t>(w)));
-                    yn[x] = static_cast<int>(byRt.quotient(static_cast<std::uint32_t>(w)));
+                    r = static_cast<int>(byRadix.remainder(static_cast<std::uint32_t>(w)));
+                    readBack[x] = static_cast<int>(byRadix.quotient(static_cast<std::uint32_t>(w)));
                 } else {
-                    r = w % rt;
-                    yn[x] = (w - r) / rt;
+                    r = w % radix;
+                    readBack[x] = (w - r) / radix;
                 }
-                yn[x + 1] = r;
+                readBack[x + 1] = r;
                 filler = r;
                 rejected |= r < 0;
             }
-            rejected =
-                rejected || filler >= smallestLow || !residues.decode(yn.data(), bytes.data());
+            rejected = rejected || filler >= smallestLow ||
+                       !residues.decode(readBack.data(), bytes.data());
             if (rejected)
                 break;
-            for (int k = 0; k < yk; ++k)
-                writer.add((bytes[k] ^ s.mask[k]) & 0xFF);
+            for (int k = 0; k < length; ++k)
+                writer.add((bytes[k] ^ key.stream[k]) & 0xFF);
         }
-        if (rejected)
+        if (rejected) {
+            leave();
             continue;
+        }
         out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
-        s.karsayc += out.size();
-        result[i] = std::move(out);
+        outcome.unitsWritten += out.size();
+        outcome.lines[i] = std::move(out);
+        outcome.results[i] = LineResult::Deciphered;
     }
-    return result;
+    return outcome;
 }
 
 } // namespace quantum

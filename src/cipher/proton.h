@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QStringList>
+#include "cipher/cipher_outcome.h"
 
 namespace quantum {
 
-struct WorkingState;
+struct Key;
 
-// Proton: every pair of residues becomes one code unit of 256 or more. Both
-// routines need kural for the password; they raise xy to even, set karsayg and
-// karsayc, and return the lines as the text area stores them. A line they
-// cannot process comes back unchanged.
-QStringList kuralu(WorkingState &s, const QStringList &lines);
-QStringList bozalu(WorkingState &s, const QStringList &lines);
+// Proton: every pair of residues becomes one code unit of 256 or more. Blocks
+// take an even number of residues, one more modulus than the key gives when
+// its count is odd. A line either direction cannot process comes back as it
+// was.
+CipherOutcome encipherProton(const Key &key, const QStringList &lines);
+CipherOutcome decipherProton(const Key &key, const QStringList &lines);
 
 } // namespace quantum

@@ -1,8 +1,7 @@
 #include "cipher/residue_system.h"
 
-#include "cipher/digit_groups.h"
+#include "cipher/key_schedule.h"
 #include "cipher/modular_inverse.h"
-#include "cipher/working_state.h"
 
 namespace quantum {
 
@@ -32,13 +31,13 @@ template <typename Limbs> std::uint32_t divide(Limbs &a, std::uint32_t divisor)
 
 } // namespace
 
-ResidueSystem::ResidueSystem(WorkingState &s)
-    : m_state(s), m_xy(s.xy), m_yk(s.yk), m_count(s.xy - 1), m_base(s.xy - 4),
-      m_words((s.yk + 3) / 4)
+ResidueSystem::ResidueSystem(const Key &key)
+    : m_key(key), m_lastModulus(key.lastModulus), m_length(key.length),
+      m_count(key.lastModulus - 1), m_base(key.lastModulus - 4), m_words((key.length + 3) / 4)
 {
     for (int i = 0; i < m_count; ++i) {
-        m_moduli[i] = SmallDivisor(static_cast<std::uint32_t>(s.an[i + 2]));
-        m_reciprocal[i] = 1.0 / s.an[i + 2];
+        m_moduli[i] = SmallDivisor(static_cast<std::uint32_t>(key.moduli[i + 2]));
+        m_reciprocal[i] = 1.0 / key.moduli[i + 2];
     }
 
     m_wordPowers.assign(static_cast<std::size_t>(m_count) * m_words, 0);
@@ -105,18 +104,19 @@ ResidueSystem::ResidueSystem(WorkingState &s)
 
 bool ResidueSystem::decode(const int *yn, quint8 *bytes)
 {
-    // bn[i] = yn[i] mod an[i], truncating; one below zero takes the classic path.
+    // Each value read back reduced by its modulus, truncating; one below zero
+    // takes the digit-by-digit path.
     std::array<std::uint32_t, maxModuli> residue;
     if (!m_small) {
         for (int i = 0; i < m_count; ++i)
             if (!reduce(yn[i + 2], i, residue[i]))
-                return decodeByGarner(yn, bytes);
+                return decodeDigitByDigit(yn, bytes);
         return decodeLarge(residue.data(), bytes);
     }
 
-    // The number is sum t_i * P/an[i] - q*P with t_i = bn[i] / (P/an[i]) mod an[i]
-    // and q = floor(sum t_i / an[i]); here all of it fits 64 bits, and a table
-    // holds t_i * P/an[i] for every residue.
+    // The number is sum t_i * P/m_i - q*P with t_i = (y_i mod m_i) / (P/m_i) mod m_i
+    // and q = floor(sum t_i / m_i); here all of it fits 64 bits, and a table
+    // holds t_i * P/m_i for every residue.
     // When every value read back is below 256 (Photon, Electron without
     // noise) tables give residues and terms; asking once per block keeps the
     // branch predictable.
@@ -135,11 +135,11 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     } else {
         for (int c = 0; c < 3; ++c)
             if (!reduce(yn[m_base + c + 2], m_base + c, check[c]))
-                return decodeByGarner(yn, bytes);
+                return decodeDigitByDigit(yn, bytes);
         for (int i = 0; i < m_base; ++i) {
             std::uint32_t r;
             if (!reduce(yn[i + 2], i, r))
-                return decodeByGarner(yn, bytes);
+                return decodeDigitByDigit(yn, bytes);
             sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + r];
         }
     }
@@ -154,7 +154,7 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     for (int c = 0; c < 3; ++c)
         if (m_moduli[m_base + c].remainder(std::uint64_t(x)) != check[c])
             return false;
-    for (int k = 0; k < m_yk; ++k)
+    for (int k = 0; k < m_length; ++k)
         bytes[k] = static_cast<quint8>(std::uint64_t(x) >> (8 * k));
     return true;
 }
@@ -214,32 +214,18 @@ bool ResidueSystem::decodeLarge(const std::uint32_t *residue, quint8 *bytes) con
         if (m_moduli[m_base + c].remainder(sum) != residue[m_base + c])
             return false;
     }
-    for (int k = 0; k < m_yk; ++k)
+    for (int k = 0; k < m_length; ++k)
         bytes[k] = static_cast<quint8>(x[k / 4] >> (8 * (k % 4)));
     return true;
 }
 
-// Residues below zero (a damaged block) take the classic path, whose digit
-// search treats them in its own way.
-bool ResidueSystem::decodeByGarner(const int *yn, quint8 *bytes)
+// Residues below zero (a damaged block) take the digit-by-digit path, whose
+// digit search treats them in its own way.
+bool ResidueSystem::decodeDigitByDigit(const int *readBack, quint8 *bytes)
 {
-    WorkingState &s = m_state;
-    if (!m_productsBuilt) {
-        hkon(s, m_xy + 1);
-        m_productsBuilt = true;
-    }
-    for (int i = 2; i <= m_xy; ++i)
-        s.yn[i] = yn[i];
-    s.yn[m_xy + 1] = 0;
-    s.kontrol = 0;
-    bnan(s, m_xy + 1);
-    ceve(s, m_xy + 1);
-    cevy(s, 256, m_xy);
-    if (s.kontrol < 3)
-        return false;
-    for (int k = 0; k < m_yk; ++k)
-        bytes[k] = static_cast<quint8>(s.un[k + 2]);
-    return true;
+    if (!m_digitByDigit)
+        m_digitByDigit.emplace(m_key, m_lastModulus);
+    return m_digitByDigit->decode(readBack, bytes);
 }
 
 } // namespace quantum

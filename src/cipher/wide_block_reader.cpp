@@ -1,9 +1,9 @@
 #include "cipher/wide_block_reader.h"
 
 #include "cipher/instructions.h"
+#include "cipher/key_schedule.h"
 #include "cipher/modular_inverse.h"
 #include "cipher/wide_vectors.h"
-#include "cipher/working_state.h"
 
 #include <QtGlobal>
 
@@ -117,16 +117,16 @@ QUANTUM_WIDE WideBlockReader::Outcome readGroup(const WideBlockReader::Tables &t
 
 } // namespace
 
-std::unique_ptr<WideBlockReader> WideBlockReader::make(const WorkingState &s, const Digits &digits)
+std::unique_ptr<WideBlockReader> WideBlockReader::make(const Key &key, const Digits &digits)
 {
-    const int count = s.xy - 1;
+    const int count = key.lastModulus - 1;
     const int base = count - 3;
     if (!widestInstructionsAvailable() || count > maxResidues || base < 1)
         return nullptr;
     // The sums below base * P must fit 56 bits, as for the scalar reader.
     unsigned __int128 product = 1;
     for (int i = 0; i < base; ++i)
-        product *= static_cast<unsigned>(s.an[i + 2]);
+        product *= static_cast<unsigned>(key.moduli[i + 2]);
     if (product * static_cast<unsigned>(base) >= (static_cast<unsigned __int128>(1) << 56))
         return nullptr;
 
@@ -137,7 +137,7 @@ std::unique_ptr<WideBlockReader> WideBlockReader::make(const WorkingState &s, co
     t.productReciprocal = 1.0 / static_cast<double>(t.product);
     t.weights = digits.firstWeight | digits.secondWeight << 16;
     for (int k = 0; k < count; ++k) {
-        const std::int32_t m = s.an[k + 2];
+        const std::int32_t m = key.moduli[k + 2];
         Residue r{};
         r.modulus = m;
         r.reciprocal = 1.0f / static_cast<float>(m);
@@ -163,7 +163,7 @@ WideBlockReader::Outcome WideBlockReader::read(const char16_t *units, int blocks
 
 #else
 
-std::unique_ptr<WideBlockReader> WideBlockReader::make(const WorkingState &, const Digits &)
+std::unique_ptr<WideBlockReader> WideBlockReader::make(const Key &, const Digits &)
 {
     return nullptr;
 }

@@ -7,7 +7,7 @@
 
 namespace quantum {
 
-struct WorkingState;
+struct Key;
 
 // Reads sixteen enciphered blocks at once with AVX-512, one block per vector
 // lane: each residue's two digit characters, the number the residues hold and
@@ -28,7 +28,7 @@ public:
 
     // Null when the processor lacks the instructions or the blocks are too
     // large for one lane.
-    static std::unique_ptr<WideBlockReader> make(const WorkingState &s, const Digits &digits);
+    static std::unique_ptr<WideBlockReader> make(const Key &key, const Digits &digits);
 
     enum class Outcome {
         read,    // numbers[b] holds block b's number, its bytes least significant first
@@ -38,7 +38,7 @@ public:
 
     static constexpr int groupSize = 16;
 
-    // The numbers of `blocks` (1 to 16) blocks of 2(xy-1) characters each.
+    // The numbers of `blocks` (1 to 16) blocks of 2(lastModulus-1) characters each.
     Outcome read(const char16_t *units, int blocks, std::uint64_t *numbers) const;
 
     struct Residue {

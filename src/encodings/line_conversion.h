@@ -1,32 +1,34 @@
 #pragma once
 
-#include "cipher/working_state.h"
-
 #include <QStringList>
 
 #include <optional>
 
 namespace quantum {
 
-// The frame every memo-wide conversion shares. `convert` returns the new line,
-// already as the memo stores it, or nothing when it does not take the line,
-// which is then kept as it was. karsayg counts every code unit read, karsayc
-// only those of the converted lines.
-template <typename Convert>
-QStringList convertLines(WorkingState &s, const QStringList &lines, Convert convert)
+// A whole-text conversion's result: the lines as the text area stores them,
+// and the code units read (of every line) and written (of the converted lines).
+struct Conversion {
+    QStringList lines;
+    qint64 unitsRead = 0;
+    qint64 unitsWritten = 0;
+};
+
+// The frame every whole-text conversion shares. `convert` returns the new
+// line, already as the text area stores it, or nothing when it does not take
+// the line, which is then kept as it was.
+template <typename Convert> Conversion convertLines(const QStringList &lines, Convert convert)
 {
-    s.karsayg = 0;
-    s.karsayc = 0;
-    QStringList result;
-    result.reserve(lines.size());
+    Conversion result;
+    result.lines.reserve(lines.size());
     for (const QString &line : lines) {
-        s.karsayg += line.size();
+        result.unitsRead += line.size();
         std::optional<QString> converted = convert(line);
         if (converted) {
-            s.karsayc += converted->size();
-            result.append(std::move(*converted));
+            result.unitsWritten += converted->size();
+            result.lines.append(std::move(*converted));
         } else {
-            result.append(line);
+            result.lines.append(line);
         }
     }
     return result;

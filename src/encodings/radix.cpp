@@ -1,7 +1,6 @@
 #include "encodings/radix.h"
 
-#include "encodings/hex_digits.h"
-#include "encodings/line_conversion.h"
+#include "cipher/alphabets.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,24 +14,24 @@ namespace {
 // range test; flag bits above the digit value mark what a line may not hold.
 using DecodeTable = std::vector<quint8>;
 
-constexpr quint8 notADigit = 0x40;   // inside "+".."z" but not among gorsel[0..63]
+constexpr quint8 notADigit = 0x40;   // inside "+".."z" but not a Base64 digit
 constexpr quint8 outOfRange = 0x80;  // outside "+".."z"
 constexpr quint8 notHexDigit = 0x10; // anything but "0".."9" and "A".."F"
 
-DecodeTable tripleDigitTable(const WorkingState &s)
+DecodeTable tripleDigitTable()
 {
     DecodeTable table(0x10000, outOfRange | notADigit);
     for (int c = '+'; c <= 'z'; ++c) {
-        const int position = s.gorme[c];
+        const int position = alphabets().digitPosition[c];
         table[c] = position <= 63 ? quint8(position) : notADigit;
     }
     return table;
 }
 
-DecodeTable hexDigitTable(const WorkingState &s)
+DecodeTable hexDigitTable()
 {
     DecodeTable table(0x10000, notHexDigit);
-    const auto digits = hexDigits(s);
+    const auto &digits = hexDigits();
     for (int d = 0; d < 16; ++d)
         table[digits[d]] = quint8(d);
     return table;
@@ -58,11 +57,11 @@ bool allLatin1Printable(const char16_t *in, qsizetype n)
 
 } // namespace
 
-QStringList base64(WorkingState &s, const QStringList &lines)
+Conversion encodeTriples(const QStringList &lines)
 {
     std::array<char16_t, 64> digits{};
-    std::copy_n(s.gorsel.begin(), 64, digits.begin());
-    return convertLines(s, lines, [&](const QString &line) -> std::optional<QString> {
+    std::copy_n(alphabets().digit.begin(), 64, digits.begin());
+    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
         const qsizetype n = line.size();
         QString out(3 * n, Qt::Uninitialized);
         const char16_t *in = codeUnits(line);
@@ -77,10 +76,10 @@ QStringList base64(WorkingState &s, const QStringList &lines)
     });
 }
 
-QStringList base256(WorkingState &s, const QStringList &lines)
+Conversion decodeTriples(const QStringList &lines)
 {
-    const DecodeTable table = tripleDigitTable(s);
-    return convertLines(s, lines, [&](const QString &line) -> std::optional<QString> {
+    const DecodeTable table = tripleDigitTable();
+    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
         const qsizetype n = line.size();
         const qsizetype triples = n / 3;
         const char16_t *in = codeUnits(line);
@@ -95,7 +94,7 @@ QStringList base256(WorkingState &s, const QStringList &lines)
             bad |= (p1 & 0xF0) | ((p2 | p3) & (outOfRange | notADigit));
             const char16_t v = char16_t((p1 << 12) | (p2 << 6) | p3);
             o[written] = v;
-            written += v != 0; // the memo drops U+0000
+            written += v != 0; // the text area drops U+0000
         }
         for (; in != end; ++in) // ignored, yet still within "+".."z"
             bad |= table[*in] & outOfRange;
@@ -106,13 +105,13 @@ QStringList base256(WorkingState &s, const QStringList &lines)
     });
 }
 
-QStringList baseFF(WorkingState &s, const QStringList &lines)
+Conversion encodeHex(const QStringList &lines)
 {
-    const auto digits = hexDigits(s);
+    const auto &digits = hexDigits();
     std::array<std::array<char16_t, 2>, 256> pairs{};
     for (int t = 0; t < 256; ++t)
         pairs[t] = {digits[t >> 4], digits[t & 15]};
-    return convertLines(s, lines, [&](const QString &line) -> std::optional<QString> {
+    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
         const qsizetype n = line.size();
         const char16_t *in = codeUnits(line);
         if (!allLatin1Printable(in, n))
@@ -125,10 +124,10 @@ QStringList baseFF(WorkingState &s, const QStringList &lines)
     });
 }
 
-QStringList FFbase(WorkingState &s, const QStringList &lines)
+Conversion decodeHex(const QStringList &lines)
 {
-    const DecodeTable table = hexDigitTable(s);
-    return convertLines(s, lines, [&](const QString &line) -> std::optional<QString> {
+    const DecodeTable table = hexDigitTable();
+    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
         const qsizetype n = line.size();
         const qsizetype pairs = n / 2;
         const char16_t *in = codeUnits(line);
@@ -141,7 +140,7 @@ QStringList FFbase(WorkingState &s, const QStringList &lines)
             bad |= high | low;
             const char16_t v = char16_t((high << 4) | low);
             o[written] = v;
-            written += v != 0; // the memo drops U+0000
+            written += v != 0; // the text area drops U+0000
         }
         if (n % 2)
             bad |= table[*in];

@@ -27,7 +27,7 @@ QString reportDate(const QDateTime &now, const QLocale &locale)
 
 } // namespace
 
-QStringList rapor(const QStringList &lines, const QDateTime &now, const QLocale &locale)
+QStringList reportLines(const QStringList &lines, const QDateTime &now, const QLocale &locale)
 {
     qint64 characters = 0;
     for (const QString &line : lines)

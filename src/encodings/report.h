@@ -10,6 +10,6 @@ namespace quantum {
 // The five lines of the report block that goes after `lines`: a separator, the
 // credit line, a rule, the date and time as "d mmmm yyyy dddd, hh:nn" with the
 // locale's month and weekday names, and the size of `lines`.
-QStringList rapor(const QStringList &lines, const QDateTime &now, const QLocale &locale);
+QStringList reportLines(const QStringList &lines, const QDateTime &now, const QLocale &locale);
 
 } // namespace quantum

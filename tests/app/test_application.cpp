@@ -74,15 +74,12 @@ private slots:
         form.Edit1->setText("password");
         QVERIFY(form.RadioButton2->isChecked() && form.CheckBox1->isChecked());
 
-        quantum::WorkingState &s = form.state();
+        quantum::CipherState &s = form.cipherState();
         const auto clock = s.clock;
         std::optional<Qt::CursorShape> cursorInCommand;
-        s.clock = [&] {
-            if (!form.SpeedButton1->isEnabled()) {
-                cursorInCommand = QGuiApplication::overrideCursor()->shape();
-                throw std::overflow_error("Integer overflow");
-            }
-            return clock();
+        s.clock = [&]() -> quantum::Moment {
+            cursorInCommand = QGuiApplication::overrideCursor()->shape();
+            throw std::overflow_error("Integer overflow");
         };
         QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
 
@@ -90,11 +87,8 @@ private slots:
         QCOMPARE(cursorInCommand, Qt::WaitCursor);
         QVERIFY(!busyAtMessage);
         QVERIFY(!QGuiApplication::overrideCursor());
-        // What the handler did before the routine stays, the key schedule's
-        // work among it; nothing after the routine ran.
-        QCOMPARE(s.yk, 8);
-        QVERIFY(!form.SpeedButton1->isEnabled());
-        QVERIFY(form.SpeedButton2->isEnabled());
+        // Nothing of the command's result reached the window.
+        QVERIFY(form.SpeedButton1->isEnabled());
         QCOMPARE(form.Memo1->lines(), text);
         QCOMPARE(form.Memo1->fontColor(), 0xFF000000u);
         QCOMPARE(form.Label1->text(), "before");

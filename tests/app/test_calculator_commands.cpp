@@ -86,7 +86,6 @@ private slots:
         QCOMPARE((inEdit1 ? form().Edit3 : form().Edit1)->text(), result);
         QCOMPARE(form().Label1->text(), status);
         QCOMPARE(labelColor(), 0xFF000F00u);
-        QCOMPARE(form().state().onlu, inEdit1 ? edit1 : edit3);
     }
 
     void otherKeysPassThrough()
@@ -100,7 +99,7 @@ private slots:
         QCOMPARE(form().Edit3->text(), "2");
         QCOMPARE(form().Label1->text(), "status");
         QCOMPARE(m_messages, QStringList());
-        QCOMPARE(form().gos, 0);
+        QVERIFY(!form().explanationShown());
     }
 
     void theFirstComputationOfARunExplainsItselfOnce()
@@ -119,7 +118,7 @@ private slots:
                                             "kb=pow(x,b) % P\r\n"
                                             "\r\n"
                                             "Basic 2 ^ 10 mod Prime 56789123 = 1024")});
-        QCOMPARE(form().gos, 1);
+        QVERIFY(form().explanationShown());
 
         QTest::keyClick(form().Edit3, Qt::Key_Return);
         QTest::keyClick(form().Edit1, Qt::Key_Enter, Qt::KeypadModifier);

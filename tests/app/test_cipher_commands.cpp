@@ -58,15 +58,18 @@ private slots:
         const QStringList text{"some text", "more"};
         f.Memo1->setLines(text);
         f.Edit1->setText("ab");
-        f.state().test = 5000;
-        f.state().zam = 3;
+        f.cipherState().byteSum = 5000;
+        bool keyScheduled = false;
+        f.cipherState().random = [&](int) {
+            keyScheduled = true;
+            return 0;
+        };
         f.ListBox2->show();
         (encrypt ? f.SpeedButton1 : f.SpeedButton2)->click();
         QCOMPARE(f.Label1->text(), shortPassword);
         QCOMPARE(f.Memo1->lines(), text);
-        QCOMPARE(f.state().zam, 71);
-        QCOMPARE(f.state().test, encrypt ? 5000 % 1965 : 5000 % 2022);
-        QCOMPARE(f.state().yk, 0); // no key schedule ran
+        QCOMPARE(f.cipherState().byteSum, encrypt ? 5000 % 1965 : 5000 % 2022);
+        QVERIFY(!keyScheduled);
         QVERIFY(f.SpeedButton1->isEnabled() && f.SpeedButton2->isEnabled());
         QVERIFY(f.Edit1->isEnabled());
         QVERIFY(!f.Timer1->isActive());

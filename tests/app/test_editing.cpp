@@ -241,9 +241,9 @@ private slots:
         TForm2 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(form.state().activ, 0);
+        QCOMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
         form.Memo1->setFocus();
-        QTRY_COMPARE(form.state().activ, 2);
+        QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::TextArea);
     }
 };
 

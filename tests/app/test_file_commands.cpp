@@ -126,6 +126,17 @@ class TestFileCommands : public QObject {
         form().Button7->click();
     }
 
+    // A Save press on an existing file, which warns and waits for a second
+    // press; the status line keeps its text.
+    void warnOnce()
+    {
+        put("warned.txt", "old");
+        const QString status = form().Label1->text();
+        save("warned");
+        QCOMPARE(form().savePresses(), 1);
+        form().Label1->setText(status);
+    }
+
     // Narrows the memo as the window's layout may have left it, for the list's widths.
     void startFromMemoWidth(int width)
     {
@@ -176,7 +187,7 @@ private slots:
 
         form().Memo1->setLines({"something else"});
         form().ListBox2->show();
-        form().state().uzerineyaz = 5;
+        warnOnce();
         open("File");
         QCOMPARE(form().Memo1->lines(), manyScripts);
         qsizetype characters = 0;
@@ -191,7 +202,7 @@ private slots:
         QCOMPARE(form().Memo1->width(), form().width() - 70);
         QCOMPARE(form().Memo1->textCursor().position(), 0);
         QVERIFY(!form().Memo1->textCursor().hasSelection());
-        QCOMPARE(form().state().uzerineyaz, 0);
+        QCOMPARE(form().savePresses(), 0);
         QVERIFY(form().SpeedButton1->isEnabled() && form().SpeedButton2->isEnabled());
     }
 
@@ -228,10 +239,10 @@ private slots:
         save("");
         QVERIFY(!form().ColorPicker1->isEnabled());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
-        form().state().uzerineyaz = 1;
+        warnOnce();
         open("");
         QVERIFY(form().SpeedButton1->isEnabled() && form().ColorPicker2->isEnabled());
-        QCOMPARE(form().state().uzerineyaz, 0);
+        QCOMPARE(form().savePresses(), 0);
         QCOMPARE(form().Memo1->lines(), QStringList{"x"});
         QCOMPARE(form().Label1->text(), sentinel);
     }
@@ -270,7 +281,7 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkdir("folder.txt"));
         form().Memo1->setLines({"kept"});
         form().ListBox2->hide();
-        form().state().activ = 2;
+        form().Memo1Enter();
         open("absent");
         QStringList listed;
         for (int i = 0; i < form().ListBox2->count(); ++i)
@@ -279,7 +290,7 @@ private slots:
         QCOMPARE(listed, (QStringList{"notes", "x", "y"}));
         QVERIFY(!form().ListBox2->isHidden());
         QCOMPARE(form().Label1->text(), " File count 3");
-        QCOMPARE(form().state().activ, 1);
+        QCOMPARE(form().paletteTarget(), TForm2::PaletteTarget::Nowhere);
         QCOMPARE(form().Memo1->lines(), QStringList{"kept"});
     }
 
@@ -331,8 +342,8 @@ private slots:
         startFromMemoWidth(168);
         open("absent");
         const int narrowed = form().Memo1->width();
+        warnOnce();
         const QRgb statusColor = labelColor(form());
-        form().state().uzerineyaz = 1;
 
         const QList<QListWidgetItem *> items = form().ListBox2->findItems("x", Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
@@ -345,7 +356,7 @@ private slots:
         QCOMPARE(form().Memo1->fontColor(), 0xFF0000F0u);
         QCOMPARE(labelColor(form()), statusColor);
         QCOMPARE(form().Memo1->textCursor().position(), 0);
-        QCOMPARE(form().state().uzerineyaz, 0);
+        QCOMPARE(form().savePresses(), 0);
         QVERIFY(form().ListBox2->isVisible());
         QCOMPARE(form().Memo1->width(), narrowed);
 
@@ -358,9 +369,9 @@ private slots:
     {
         form().show();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        form().state().activ = 2;
+        form().Memo1Enter();
         form().Edit3->setFocus();
-        QCOMPARE(form().state().activ, 1);
+        QCOMPARE(form().paletteTarget(), TForm2::PaletteTarget::Nowhere);
     }
 
     void theSecondSaveOnAnExistingNameOverwrites()
@@ -372,19 +383,19 @@ private slots:
         QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
         QCOMPARE(form().Memo1->fontColor(), magenta);
         QCOMPARE(labelColor(form()), magenta);
-        QCOMPARE(form().state().uzerineyaz, 1);
+        QCOMPARE(form().savePresses(), 1);
 
         save("File");
         QCOMPARE(contents("File.txt"), fileBytes({"new", "text"}));
         QCOMPARE(form().Label1->text(), "The file has been saved.");
         QCOMPARE(labelColor(form()), 0xF0F00FFFu);
-        QCOMPARE(form().state().uzerineyaz, 0);
+        QCOMPARE(form().savePresses(), 0);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"File.txt"});
 
         form().Memo1->setLines({"newer"});
         save("File");
         QCOMPARE(contents("File.txt"), fileBytes({"new", "text"}));
-        QCOMPARE(form().state().uzerineyaz, 1);
+        QCOMPARE(form().savePresses(), 1);
     }
 
     void aWarningHoldsForItsOwnFileOnly()
@@ -396,7 +407,7 @@ private slots:
         save("b");
         QCOMPARE(contents("b.txt"), QByteArray("old b"));
         QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
-        QCOMPARE(form().state().uzerineyaz, 1);
+        QCOMPARE(form().savePresses(), 1);
         QCOMPARE(contents("a.txt"), QByteArray("old a"));
     }
 
@@ -409,7 +420,7 @@ private slots:
         form().Memo1->setLines({"new"});
         save("File");
         QCOMPARE(contents("File.txt"), QByteArray("old"));
-        QCOMPARE(form().state().uzerineyaz, 1);
+        QCOMPARE(form().savePresses(), 1);
     }
 
     void aNameThatLeavesTheFolderIsRefused_data()

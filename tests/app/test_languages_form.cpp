@@ -99,7 +99,7 @@ private slots:
         QFETCH(QStringList, texts);
         TForm2 form;
         form.dili(code);
-        QCOMPARE(form.state().dilisim, code);
+        QCOMPARE(form.languageCode(), code);
         QCOMPARE(captions(form), texts);
     }
 
@@ -158,7 +158,7 @@ private slots:
         TForm2 form;
         const QStringList before = captions(form);
         form.dili("EN");
-        QCOMPARE(form.state().dilisim, QStringLiteral("EN"));
+        QCOMPARE(form.languageCode(), QStringLiteral("EN"));
         QCOMPARE(captions(form), before);
     }
 
@@ -206,16 +206,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, cleared);
         TForm2 form;
-        form.state().dilisim = language;
+        form.dili(language);
         form.Edit1->setText(text);
         form.SpeedButton1->setEnabled(false);
         form.SpeedButton2->setEnabled(false);
-        form.state().activ = 2;
+        form.Memo1Enter();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         form.Edit1->setFocus();
-        QTRY_COMPARE(form.state().activ, 0);
+        QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
         QVERIFY(form.SpeedButton1->isEnabled());
         QVERIFY(form.SpeedButton2->isEnabled());
         QCOMPARE(form.Edit1->text(), cleared ? QString() : text);
@@ -237,7 +237,7 @@ private slots:
         TForm2 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(form.state().activ, 0);
+        QCOMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
         clickItem(form.ListBox3, rowOf(form.ListBox3, "A"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("PasswordA"));
 
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.Memo1->setLines({"first", "last"});
         form.Memo1->setFocus();
-        QTRY_COMPARE(form.state().activ, 2);
+        QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::TextArea);
         QTextCursor caret = form.Memo1->textCursor();
         caret.setPosition(2); // on the first line
         form.Memo1->setTextCursor(caret);
@@ -284,7 +284,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.Memo1->clearLines();
-        form.state().activ = 2;
+        form.Memo1Enter();
         clickItem(form.ListBox3, rowOf(form.ListBox3, "Q"));
         QCOMPARE(form.Memo1->lines(), QStringList{"Q"});
     }
@@ -295,7 +295,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const QStringList lines = form.Memo1->lines();
-        form.state().activ = 1; // as the file-name box leaves it
+        form.Edit3Enter();
         clickItem(form.ListBox3, rowOf(form.ListBox3, "A"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("Password"));
         QCOMPARE(form.Memo1->lines(), lines);
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.dili("ar");
         form.Memo1->setLines({"x"});
-        form.state().activ = 2;
+        form.Memo1Enter();
         clickItem(form.ListBox3, 108);
         QCOMPARE(form.Memo1->lines(), QStringList{"x" + unit(0xFEEF)});
     }

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(fontSize(), 14);
         click(form->ColorPicker2);
         QCOMPARE(fontSize(), 12);
-        QCOMPARE(form->state().tur, 12);
+        QCOMPARE(form->fontSizeStep(), 12);
     }
 
     void hideAndShowMaskTheEditBoxes()
@@ -231,7 +231,6 @@ private slots:
         QFETCH(QStringList, text);
         QFETCH(QString, summary);
         prepare(Proton, false, text);
-        form->state().karsayg = 7;
         click(form->ColorPicker1);
 
         const QStringList lines = memo();
@@ -244,7 +243,6 @@ private slots:
                  qPrintable(lines.at(text.size() + 3)));
         QCOMPARE(lines.last(), summary);
         QCOMPARE(status(), QStringLiteral("before"));
-        QCOMPARE(form->state().karsayg, 7);
         QCOMPARE(form->Memo1->fontColor(), startColor);
     }
 

@@ -21,17 +21,15 @@ private slots:
     void stateAfterStartUp()
     {
         TForm2 form;
-        const quantum::WorkingState &s = form.state();
-        QCOMPARE(s.test, 71);
-        QCOMPARE(s.gpsran, 71);
-        QCOMPARE(s.tur, 10);
-        QCOMPARE(s.activ, 0);
-        QCOMPARE(s.uzerineyaz, 0);
-        QCOMPARE(s.karsayg, 0);
-        QCOMPARE(s.karsayc, 0);
-        QCOMPARE(s.dilisim, QStringLiteral("en"));
-        QCOMPARE(form.gos, 0);
-        QVERIFY2(s.gorsel[0] == u'A' && s.gorme[u'A'] == 0, "display alphabets built");
+        const quantum::CipherState &s = form.cipherState();
+        QCOMPARE(s.byteSum, 71);
+        QCOMPARE(s.residueSum, 71);
+        QCOMPARE(form.fontSizeStep(), 10);
+        QCOMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
+        QCOMPARE(form.savePresses(), 0);
+        QCOMPARE(form.statusSummary(), QStringLiteral("Line: 25 Number of characters: 0 to 0"));
+        QCOMPARE(form.languageCode(), QStringLiteral("en"));
+        QVERIFY(!form.explanationShown());
 
         QCOMPARE(form.windowTitle(), QStringLiteral("Quantum encryption technology"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("Password"));

@@ -8,7 +8,7 @@ class TestModularPower : public QObject {
     Q_OBJECT
 
 private slots:
-    void onluk_data()
+    void readNumber_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("number");
@@ -25,22 +25,22 @@ private slots:
         QTest::newRow("surrogate pair: two code units")
             << QString::fromUtf16(u"\U0001F600") << qint64(72); // 0xD83D = 55357, 0xDE00 = 56832
     }
-    void onluk()
+    void readNumber()
     {
         QFETCH(QString, text);
         QFETCH(qint64, number);
-        QCOMPARE(quantum::onluk(text), number);
+        QCOMPARE(quantum::readNumber(text), number);
     }
 
-    void kalanTakesTheSignOfTheDividend()
+    void remainderTakesTheSignOfTheDividend()
     {
-        QCOMPARE(kalan(7, 3), qint64(1));
-        QCOMPARE(kalan(-7, 3), qint64(-1));
-        QCOMPARE(kalan(7, -3), qint64(1));
-        QCOMPARE(kalan(-56789123, calculatorPrime), qint64(0));
+        QCOMPARE(truncatedRemainder(7, 3), qint64(1));
+        QCOMPARE(truncatedRemainder(-7, 3), qint64(-1));
+        QCOMPARE(truncatedRemainder(7, -3), qint64(1));
+        QCOMPARE(truncatedRemainder(-56789123, calculatorPrime), qint64(0));
     }
 
-    void modus_data()
+    void powerBySteps_data()
     {
         QTest::addColumn<qint64>("base");
         QTest::addColumn<int>("exponent");
@@ -51,15 +51,15 @@ private slots:
         QTest::newRow("negative base") << qint64(-5) << 3 << qint64(-125);
         QTest::newRow("reduced at every step") << qint64(99999999) << 10 << qint64(22421087);
     }
-    void modus()
+    void powerBySteps()
     {
         QFETCH(qint64, base);
         QFETCH(int, exponent);
         QFETCH(qint64, power);
-        QCOMPARE(quantum::modus(base, exponent, calculatorPrime), power);
+        QCOMPARE(quantum::powerBySteps(base, exponent, calculatorPrime), power);
     }
 
-    void modushep_data()
+    void modularPower_data()
     {
         QTest::addColumn<qint64>("base");
         QTest::addColumn<qint64>("exponent");
@@ -78,12 +78,12 @@ private slots:
             << qint64(99999999) << qint64(99999999) << qint64(21949413);
         QTest::newRow("eight digits") << qint64(12345678) << qint64(12345678) << qint64(40489127);
     }
-    void modushep()
+    void modularPower()
     {
         QFETCH(qint64, base);
         QFETCH(qint64, exponent);
         QFETCH(qint64, power);
-        QCOMPARE(quantum::modushep(base, exponent, calculatorPrime), power);
+        QCOMPARE(quantum::modularPower(base, exponent, calculatorPrime), power);
     }
 
     void texts()

@@ -1,28 +1,22 @@
 #pragma once
 
-#include "cipher/alphabets.h"
-#include "cipher/working_state.h"
+#include "cipher/cipher_state.h"
 
 #include <QString>
 #include <QTest>
 #include <QtGlobal>
 
-#include <memory>
 #include <random>
 
-// What the cipher suites share: a working state as start-up leaves it, a
+// What the cipher suites share: a cipher state as start-up leaves it, a
 // replayable random seed and random text.
 namespace fixture {
 
-inline std::unique_ptr<quantum::WorkingState> startedState()
+// With a fixed clock, so that every run draws the same noise.
+inline quantum::CipherState startedState()
 {
-    auto s = std::make_unique<quantum::WorkingState>();
-    quantum::bak(*s);
-    quantum::foton(*s);
-    s->test = 71;
-    s->gpsran = 71;
-    // A fixed clock and random source, so that every run draws the same noise.
-    s->clock = [] { return quantum::Moment{46000, 0.4321}; };
+    quantum::CipherState s;
+    s.clock = [] { return quantum::Moment{46000, 0.4321}; };
     return s;
 }
 

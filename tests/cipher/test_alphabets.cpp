@@ -1,38 +1,28 @@
 #include "cipher/alphabets.h"
-#include "cipher/working_state.h"
 
 #include <QTest>
 
-#include <memory>
 #include <set>
-
-using quantum::WorkingState;
 
 class TestAlphabets : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<WorkingState> built()
-    {
-        auto s = std::make_unique<WorkingState>();
-        quantum::bak(*s);
-        quantum::foton(*s);
-        return s;
-    }
+    static const quantum::Alphabets *built() { return &quantum::alphabets(); }
 
 private slots:
-    void gorselIsAPermutationOfTheFirst256CodePoints()
+    void digitsArePermutationOfTheFirst256CodePoints()
     {
         auto s = built();
-        std::set<int> seen(s->gorsel.begin(), s->gorsel.begin() + 256);
+        std::set<int> seen(s->digit.begin(), s->digit.begin() + 256);
         QCOMPARE(seen.size(), 256u);
         QCOMPARE(*seen.rbegin(), 255);
         for (int d = 0; d < 256; ++d)
-            QCOMPARE(int(s->gorme[s->gorsel[d]]), d);
+            QCOMPARE(int(s->digitPosition[s->digit[d]]), d);
         for (int i = 256; i <= 512; ++i)
-            QCOMPARE(int(s->gorsel[i]), 0);
+            QCOMPARE(int(s->digit[i]), 0);
     }
 
-    void gorselPositions_data()
+    void digitPositions_data()
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("character");
@@ -52,14 +42,14 @@ private slots:
         QTest::newRow("NUL among the controls") << 224 << 0x00;
         QTest::newRow("last control") << 255 << 0x1F;
     }
-    void gorselPositions()
+    void digitPositions()
     {
         QFETCH(int, position);
         QFETCH(int, character);
-        QCOMPARE(int(built()->gorsel[position]), character);
+        QCOMPARE(int(built()->digit[position]), character);
     }
 
-    void gormeValues_data()
+    void positionsOfCharacters_data()
     {
         QTest::addColumn<int>("character");
         QTest::addColumn<int>("position");
@@ -70,14 +60,14 @@ private slots:
         QTest::newRow("NUL") << 0 << 224;
         QTest::newRow("U+0100 reads like A") << 0x100 << 0;
     }
-    void gormeValues()
+    void positionsOfCharacters()
     {
         QFETCH(int, character);
         QFETCH(int, position);
-        QCOMPARE(int(built()->gorme[character]), position);
+        QCOMPARE(int(built()->digitPosition[character]), position);
     }
 
-    void gokselAndFot_data()
+    void symbolsAndTheirPositions_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("codePoint");
@@ -90,26 +80,26 @@ private slots:
         QTest::newRow("last symbol") << 255 << 0x0C1D;
         QTest::newRow("last entry") << 423 << 0xFEEF;
     }
-    void gokselAndFot()
+    void symbolsAndTheirPositions()
     {
         QFETCH(int, index);
         QFETCH(int, codePoint);
         auto s = built();
-        QCOMPARE(s->goksel[index], codePoint);
-        QCOMPARE(s->fot[codePoint], index < 256 ? index : -1);
+        QCOMPARE(s->symbol[index], codePoint);
+        QCOMPARE(s->symbolPosition[codePoint], index < 256 ? index : -1);
     }
 
-    void fotIsMinusOneOutsideTheSymbols()
+    void symbolPositionIsMinusOneOutsideTheSymbols()
     {
         auto s = built();
-        QCOMPARE(s->fot[0x0C1E], -1);
-        QCOMPARE(s->fot[0x0415], -1);
-        QCOMPARE(s->fot['A'], 0);
+        QCOMPARE(s->symbolPosition[0x0C1E], -1);
+        QCOMPARE(s->symbolPosition[0x0415], -1);
+        QCOMPARE(s->symbolPosition['A'], 0);
         int symbols = 0;
         for (int c = 0; c <= 65536; ++c)
-            symbols += s->fot[c] >= 0;
+            symbols += s->symbolPosition[c] >= 0;
         QCOMPARE(symbols, 256);
-        QCOMPARE(s->goksel[424], 0);
+        QCOMPARE(s->symbol[424], 0);
     }
 };
 

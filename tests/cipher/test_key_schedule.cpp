@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-using quantum::WorkingState;
+using quantum::Key;
 
 namespace {
 
@@ -27,9 +27,23 @@ std::vector<int> primesBetween(int low, int high)
     return primes;
 }
 
-std::vector<int> range(const WorkingState &s, int first, int last)
+template <std::size_t N> std::vector<int> range(const std::array<int, N> &a, int first, int last)
 {
-    return {s.an.begin() + first, s.an.begin() + last + 1};
+    return {a.begin() + first, a.begin() + last + 1};
+}
+
+Key keyOf(const QString &password)
+{
+    auto s = fixture::startedState();
+    return quantum::scheduleKey(password, s);
+}
+
+std::vector<int> valuesOf(const QString &password)
+{
+    std::vector<int> values;
+    for (QChar c : password.left(quantum::passwordUnitsUsed))
+        values.push_back(quantum::passwordValue(c.unicode()));
+    return values;
 }
 
 } // namespace
@@ -38,13 +52,12 @@ class TestKeySchedule : public QObject {
     Q_OBJECT
 
 private slots:
-    void asalFillsThePrimeTable()
+    void primeTableHoldsThePrimesFromFive()
     {
-        auto s = fixture::startedState();
-        quantum::asal(*s);
-        QCOMPARE(range(*s, 1, 97), primesBetween(5, 523));
-        QCOMPARE(s->an[64], 317);
-        QCOMPARE(range(*s, 98, 100), (std::vector<int>{0, 0, 0}));
+        const auto table = quantum::primeTable();
+        QCOMPARE(range(table, 1, 97), primesBetween(5, 523));
+        QCOMPARE(table[64], 317);
+        QCOMPARE(range(table, 98, 100), (std::vector<int>{0, 0, 0}));
     }
 
     void passwordUnitsMapToTheirLowByte_data()
@@ -67,58 +80,53 @@ private slots:
     {
         QFETCH(int, unit);
         QFETCH(int, value);
-        auto s = fixture::startedState();
-        quantum::kural(*s, QString(QChar(char16_t(unit))) + "xy");
-        QCOMPARE(s->sifre[0], value);
+        QCOMPARE(quantum::passwordValue(char16_t(unit)), value);
+        // The key stream starts with the first value.
+        const Key key = keyOf(QString(QChar(char16_t(unit))) + "xy");
+        QCOMPARE(key.stream[0], value + 255 * quantum::keyStreamStart);
     }
 
     void threeLettersGiveThreeModuliGroups()
     {
-        auto s = fixture::startedState();
-        quantum::kural(*s, "key");
-        QCOMPARE(s->yk, 3);
-        QCOMPARE((std::vector<int>{s->sifre[0], s->sifre[1], s->sifre[2], s->sifre[3]}),
-                 (std::vector<int>{'k', 'e', 'y', 0}));
-        QVERIFY2(s->xy == 9 || s->xy == 10, qPrintable(QString::number(s->xy)));
-        for (int i = 0; i <= s->xy; ++i) {
-            QCOMPARE(s->fn[i], 0);
-            QCOMPARE(s->en[i], 0);
-        }
+        const Key key = keyOf("key");
+        QCOMPARE(key.length, 3);
+        QCOMPARE(valuesOf("key"), (std::vector<int>{'k', 'e', 'y'}));
+        QVERIFY2(key.lastModulus == 9 || key.lastModulus == 10,
+                 qPrintable(QString::number(key.lastModulus)));
     }
 
     void moduliArePasswordOrderedPrimes()
     {
         std::mt19937 random(fixture::seed());
         for (int round = 0; round < 200; ++round) {
-            auto s = fixture::startedState();
             const int length = std::uniform_int_distribution<int>(3, 25)(random);
-            quantum::kural(*s, fixture::textFrom(random, length, "abcXYZ019 _~\u00E9\u015F"));
-            QCOMPARE(s->an[1], 0);
-            QCOMPARE(s->an[64], 317);
-            std::vector<int> moduli = range(*s, 2, 63);
-            QCOMPARE(range(*s, 38, 63), primesBetween(179, 317));
+            const Key key = keyOf(fixture::textFrom(random, length, "abcXYZ019 _~\u00E9\u015F"));
+            QCOMPARE(key.moduli[1], 0);
+            QCOMPARE(key.moduli[64], 317);
+            std::vector<int> moduli = range(key.moduli, 2, 63);
+            QCOMPARE(range(key.moduli, 38, 63), primesBetween(179, 317));
             std::sort(moduli.begin(), moduli.end());
             QCOMPARE(moduli, primesBetween(11, 317));
-            QCOMPARE(range(*s, 65, 97), primesBetween(331, 523));
-            QVERIFY(s->xy >= 9 && s->xy <= 30);
+            QCOMPARE(range(key.moduli, 65, 97), primesBetween(331, 523));
+            QVERIFY(key.lastModulus >= 9 && key.lastModulus <= 30);
         }
     }
 
-    void msecIsTheFewestModuliThatHoldTheBlock()
+    void fewestModuliThatHoldTheBlock()
     {
         std::mt19937 random(fixture::seed());
-        for (int yk : {3, 17}) {
+        for (int length : {3, 17}) {
             for (int round = 0; round < 50; ++round) {
-                auto s = fixture::startedState();
-                quantum::kural(*s, fixture::textFrom(random, yk, "abcdefghijklmnopqrstuvwxyz"));
-                const int m = s->xy - 3;
-                QCOMPARE(quantum::msec(*s, yk), m);
+                const Key key =
+                    keyOf(fixture::textFrom(random, length, "abcdefghijklmnopqrstuvwxyz"));
+                const int m = key.lastModulus - 3;
+                QCOMPARE(quantum::moduliNeeded(key.moduli, length), m);
                 double bits = 0;
                 for (int i = 2; i < m; ++i)
-                    bits += std::log2(double(s->an[i]));
-                QVERIFY(bits < 8.0 * yk);
-                QVERIFY(bits + std::log2(double(s->an[m])) >= 8.0 * yk);
-                if (yk == 3)
+                    bits += std::log2(double(key.moduli[i]));
+                QVERIFY(bits < 8.0 * length);
+                QVERIFY(bits + std::log2(double(key.moduli[m])) >= 8.0 * length);
+                if (length == 3)
                     QVERIFY(m == 6 || m == 7);
                 else
                     QVERIFY(m >= 21 && m <= 26);
@@ -128,95 +136,86 @@ private slots:
 
     void onlyTheFirstSeventeenUnitsCount()
     {
-        auto a = fixture::startedState();
-        auto b = fixture::startedState();
-        quantum::kural(*a, "abcdefghijklmnopqRST");
-        quantum::kural(*b, "abcdefghijklmnopqXYZ-and-more-of-it-up-to-forty");
-        QCOMPARE(a->yk, 17);
-        QCOMPARE(b->yk, 17);
-        QCOMPARE(a->xy, b->xy);
-        QCOMPARE(range(*a, 0, 100), range(*b, 0, 100));
-        QCOMPARE(a->mask, b->mask);
+        const Key a = keyOf("abcdefghijklmnopqRST");
+        const Key b = keyOf("abcdefghijklmnopqXYZ-and-more-of-it-up-to-forty");
+        QCOMPARE(a.length, 17);
+        QCOMPARE(b.length, 17);
+        QCOMPARE(a.lastModulus, b.lastModulus);
+        QCOMPARE(a.moduli, b.moduli);
+        QCOMPARE(a.stream, b.stream);
     }
 
     void surrogatePairCountsAsTwoUnits()
     {
-        auto s = fixture::startedState();
-        quantum::kural(*s, QString::fromUtf16(u"a\U0001F600"));
-        QCOMPARE(s->yk, 3);
+        const QString password = QString::fromUtf16(u"a\U0001F600");
+        const Key key = keyOf(password);
+        QCOMPARE(key.length, 3);
         // U+D83D U+DE00: low bytes 0x3D and 0x00.
-        QCOMPARE((std::vector<int>{s->sifre[0], s->sifre[1], s->sifre[2]}),
-                 (std::vector<int>{97, 61, 20}));
+        QCOMPARE(valuesOf(password), (std::vector<int>{97, 61, 20}));
+        QCOMPARE(key.stream[1], 61 + 255 * 97);
+        QCOMPARE(key.stream[2], 20 + 255 * 61);
     }
 
     void keyStreamChainsThePasswordValues()
     {
-        auto s = fixture::startedState();
-        quantum::kural(*s, "pass word");
-        const int yk = s->yk;
-        const int entries = (s->xy / yk + 1) * yk;
-        QVERIFY(entries > s->xy);
-        QCOMPARE(s->mask[0], s->sifre[0] + 255 * quantum::keyStreamStart);
+        const QString password = "pass word";
+        const Key key = keyOf(password);
+        const std::vector<int> value = valuesOf(password);
+        const int length = key.length;
+        const int entries = (key.lastModulus / length + 1) * length;
+        QVERIFY(entries > key.lastModulus);
+        QCOMPARE(key.stream[0], value[0] + 255 * quantum::keyStreamStart);
         for (int k = 1; k < entries; ++k) {
-            QCOMPARE(s->mask[k], s->sifre[k % yk] + 255 * s->sifre[(k - 1) % yk]);
-            QCOMPARE(s->mask[k] % 256, (s->sifre[k % yk] - s->sifre[(k - 1) % yk] + 256) % 256);
+            QCOMPARE(key.stream[k], value[k % length] + 255 * value[(k - 1) % length]);
+            QCOMPARE(key.stream[k] % 256,
+                     (value[k % length] - value[(k - 1) % length] + 256) % 256);
         }
     }
 
     void sameKeyInAnyRunAfterAnyCommand()
     {
-        auto first = fixture::startedState();
-        quantum::kural(*first, "orange");
+        const Key first = keyOf("orange");
         auto later = fixture::startedState();
-        later->clock = [] { return quantum::Moment{50000, 0.9}; };
-        quantum::kural(*later, "a different one");
-        quantum::kural(*later, "orange");
-        QCOMPARE(later->xy, first->xy);
-        QCOMPARE(range(*later, 0, 100), range(*first, 0, 100));
-        const int entries = (first->xy / first->yk + 1) * first->yk;
-        QVERIFY(
-            std::equal(first->mask.begin(), first->mask.begin() + entries, later->mask.begin()));
+        later.clock = [] { return quantum::Moment{50000, 0.9}; };
+        quantum::scheduleKey("a different one", later);
+        const Key again = quantum::scheduleKey("orange", later);
+        QCOMPARE(again.lastModulus, first.lastModulus);
+        QCOMPARE(again.moduli, first.moduli);
+        QCOMPARE(again.stream, first.stream);
     }
 
     void noiseWeightsComeFromTheClockSeededSource()
     {
-        auto s = fixture::startedState();
-        s->zam = 71;
-        quantum::kural(*s, "noise");
+        const Key key = keyOf("noise");
         int sum = 71;
-        for (int j = 0; j <= s->xy; ++j) {
-            QVERIFY(s->secras[j] >= 0 && s->secras[j] <= 1452);
-            sum += s->secras[j];
+        for (int j = 0; j <= key.lastModulus; ++j) {
+            QVERIFY(key.noiseWeights[j] >= 0 && key.noiseWeights[j] <= 1452);
+            sum += key.noiseWeights[j];
         }
-        QCOMPARE(s->zam, sum % 1453);
+        QCOMPARE(key.noiseOffset, sum % 1453);
 
-        auto again = fixture::startedState(); // the same clock reading
-        again->zam = 71;
-        quantum::kural(*again, "noise");
-        QCOMPARE(again->secras, s->secras);
+        QCOMPARE(keyOf("noise").noiseWeights, key.noiseWeights); // the same clock reading
 
         auto replaced = fixture::startedState();
-        replaced->random = [](int upper) { return upper; };
-        replaced->zam = 71;
-        quantum::kural(*replaced, "noise");
-        QCOMPARE(replaced->secras[0], 1452);
-        QCOMPARE(replaced->zam, (71 + 1452 * (replaced->xy + 1)) % 1453);
+        replaced.random = [](int upper) { return upper; };
+        const Key drawn = quantum::scheduleKey("noise", replaced);
+        QCOMPARE(drawn.noiseWeights[0], 1452);
+        QCOMPARE(drawn.noiseOffset, (71 + 1452 * (drawn.lastModulus + 1)) % 1453);
     }
 
     void agreesWithAnIndependentSchedule()
     {
         std::mt19937 random(fixture::seed());
         for (int round = 0; round < 300; ++round) {
-            auto s = fixture::startedState();
-            auto r = fixture::startedState();
             const QString password =
                 fixture::mixedText(random, std::uniform_int_distribution<int>(3, 20)(random));
-            quantum::kural(*s, password);
-            reference::keySchedule(*r, password);
-            QCOMPARE(s->yk, r->yk);
-            QCOMPARE(s->xy, r->xy);
-            QCOMPARE(range(*s, 1, 100), range(*r, 1, 100));
-            QCOMPARE(s->mask, r->mask);
+            const Key key = keyOf(password);
+            reference::State r;
+            reference::keySchedule(r, password);
+            QCOMPARE(key.length, r.yk);
+            QCOMPARE(key.lastModulus, r.xy);
+            QCOMPARE(range(key.moduli, 1, 100), range(r.an, 1, 100));
+            QCOMPARE(range(key.stream, 0, 63), range(r.mask, 0, 63));
         }
     }
 };

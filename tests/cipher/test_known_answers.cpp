@@ -1,15 +1,16 @@
 #include "cipher_fixture.h"
 #include "reference_cipher.h"
 
-#include "cipher/digit_groups.h"
+#include "cipher/commands.h"
 #include "cipher/electron.h"
 #include "cipher/key_schedule.h"
 #include "cipher/photon.h"
-#include "cipher/proton.h"
 
 #include <QTest>
 
-using Mode = reference::Mode;
+#include <algorithm>
+
+using Mode = quantum::CipherMode;
 
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(quantum::Instructions)
@@ -35,27 +36,27 @@ private slots:
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("cipher");
-        row("Proton: hello, yk 3", u"abc", Mode::Proton, u"hello",
+        row("Proton: hello, 3-unit password", u"abc", Mode::Proton, u"hello",
             u"\u05DA\u06EF\u023E\u0381\u0432\u027A\u0167\u03D1\u020A\u01D8\u05AC"
             u"\u058A\u01DC\u03AD\u05B5\u04D8\u068C\u03E8\u0359\u0488");
-        row("Electron: hello, yk 3", u"abc", Mode::Electron, u"hello",
+        row("Electron: hello, 3-unit password", u"abc", Mode::Electron, u"hello",
             u"2ANAkALEIARAHEBAUAiAJADAOERAhA+DNAGA1AKAcA+DGAFAIECAdAwANAiA+DSANAGEEA"
             u"WA");
-        row("Photon: hello, yk 3", u"abc", Mode::Photon, u"hello",
+        row("Photon: hello, 3-unit password", u"abc", Mode::Photon, u"hello",
             u"01020600011209101306061F080B1306081C");
-        row("Proton: Cyrillic and a surrogate pair, yk 4", u"pass", Mode::Proton,
+        row("Proton: Cyrillic and a surrogate pair, 4-unit password", u"pass", Mode::Proton,
             u"\u041F\u0440\u0438\u0432\u0435\u0442, \U0001F600",
             u"\u03F7\u0259\u0425\u050F\u0999\u05E9\u03FE\u057F\u0581\u03A5\u0BB2"
             u"\u07C1\u029B\u0809\u0383\u0453\u08ED\u0573\u028C\u0509\u03C3\u0253"
             u"\u0A87\u02EA\u01EC\u0206\u0210\u05E9\u05ED\u0624\u03C7\u0554\u024D"
             u"\u027F\u07C2\u0923");
-        row("Electron: tab and no-break space, yk 4", u"pass", Mode::Electron,
+        row("Electron: tab and no-break space, 4-unit password", u"pass", Mode::Electron,
             u"tab\u0009and\u00A0no-break space",
             u"pAMEjAIAJEAETAaASE6D0AzDXALANEYEfAXAyE4DwA+DmAnAJEWEjAcAsE5D0ABE6AcAFE"
             u"4DUARAGE6DvAKErAAA/DKEmACAZE0DsALEZAhABE8DfARAXExDrA+DyALAAENEdAAAAEyD"
             u"tAMETAgAHEQEXAaA+D1DyAJEoAfACEzDUAGAsE5D2ALErAJALEKEeARA9D5DpA6DUAmACE"
             u"/DcAMAFEzD0AGEkAcA+DGEYALAWEzD");
-        row("Photon: Latin-1 with a control, yk 4", u"pass", Mode::Photon,
+        row("Photon: Latin-1 with a control, 4-unit password", u"pass", Mode::Photon,
             u"caf\u00E9 \u00FF\u0001", u"06091420090C150C2B0908040E2802220F082A02");
         row("Proton: one letter, password with U+015F", u"\u015Fifre", Mode::Proton, u"a",
             u"\u0C1C\u0391\u09E8\u075F\u0BCF\u04A2\u0564");
@@ -95,25 +96,19 @@ private slots:
         QFETCH(QString, cipher);
 
         auto s = fixture::startedState();
-        s->zam = 71;
-        quantum::kural(*s, password);
         const QStringList lines{line};
-        const QStringList enciphered = mode == Mode::Proton     ? quantum::kuralu(*s, lines)
-                                       : mode == Mode::Electron ? quantum::kurala(*s, lines, false)
-                                                                : quantum::kuralf(*s, lines, false);
-        QCOMPARE(enciphered, QStringList{cipher});
+        QCOMPARE(quantum::encrypt(s, mode, password, lines, false).lines, QStringList{cipher});
+        // The text shows its mode whatever mode is checked.
+        const Mode otherMode = mode == Mode::Electron ? Mode::Photon : Mode::Electron;
+        const quantum::CipherOutcome deciphered =
+            quantum::decrypt(s, password, {cipher}, otherMode);
+        QCOMPARE(deciphered.mode, mode);
+        QCOMPARE(deciphered.lines, lines);
 
-        quantum::kural(*s, password);
-        quantum::hkon(*s, s->xy + 1);
-        const QStringList deciphered = mode == Mode::Proton     ? quantum::bozalu(*s, {cipher})
-                                       : mode == Mode::Electron ? quantum::bozala(*s, {cipher})
-                                                                : quantum::bozalf(*s, {cipher});
-        QCOMPARE(deciphered, lines);
-
-        auto r = fixture::startedState();
-        reference::keySchedule(*r, password);
-        QCOMPARE(reference::encipher(*r, mode, line), cipher);
-        QCOMPARE(reference::decipher(*r, mode, cipher), line);
+        reference::State r;
+        reference::keySchedule(r, password);
+        QCOMPARE(reference::encipher(r, mode, line), cipher);
+        QCOMPARE(reference::decipher(r, mode, cipher), line);
     }
 
     // The noise is no contract, but it is drawn as written: the same clock,
@@ -143,19 +138,18 @@ private slots:
         for (int round = 0; round < 30; ++round) {
             const quantum::Moment now{45000 + round * 37, round / 30.0};
             auto s = fixture::startedState();
-            s->clock = [now] { return now; };
-            s->zam = 71;
+            s.clock = [now] { return now; };
             const QString password =
                 fixture::textFrom(random, 3 + round % 15, "abcdefghijklmnopqrstuvwxyz!?");
-            quantum::kural(*s, password);
-            s->test = start + round;
-            s->gpsran = start * 3 + round;
-            auto r = fixture::startedState();
-            reference::keySchedule(*r, password);
-            r->secras = s->secras;
-            r->zam = s->zam;
-            r->test = s->test;
-            r->gpsran = s->gpsran;
+            const quantum::Key key = quantum::scheduleKey(password, s);
+            s.byteSum = start + round;
+            s.residueSum = start * 3 + round;
+            reference::State r;
+            reference::keySchedule(r, password);
+            std::copy(key.noiseWeights.begin(), key.noiseWeights.end(), r.secras.begin());
+            r.zam = key.noiseOffset;
+            r.test = s.byteSum;
+            r.gpsran = s.residueSum;
 
             QStringList lines;
             for (int i = 0; i < 5; ++i)
@@ -163,13 +157,14 @@ private slots:
                               ? fixture::textFrom(random, 1 + int(random() % 60),
                                                   "0123456789abc\u00E9\u00FF")
                               : fixture::mixedText(random, 1 + int(random() % 60)));
-            const QStringList noisy = mode == Mode::Photon
-                                          ? quantum::kuralf(*s, lines, true)
-                                          : quantum::kurala(*s, lines, true, instructions);
+            const QStringList noisy =
+                mode == Mode::Photon
+                    ? quantum::encipherPhoton(key, s, lines, true).lines
+                    : quantum::encipherElectron(key, s, lines, true, instructions).lines;
             for (int i = 0; i < lines.size(); ++i)
-                QCOMPARE(noisy.at(i), reference::encipherWithNoise(*r, mode, lines.at(i), now));
-            QCOMPARE(s->test, r->test);
-            QCOMPARE(s->gpsran, r->gpsran);
+                QCOMPARE(noisy.at(i), reference::encipherWithNoise(r, mode, lines.at(i), now));
+            QCOMPARE(s.byteSum, r.test);
+            QCOMPARE(s.residueSum, r.gpsran);
         }
     }
 };

@@ -1,5 +1,3 @@
-#include "cipher_fixture.h"
-
 #include "cipher/mode_detection.h"
 
 #include <QTest>
@@ -12,7 +10,7 @@ class TestModeDetection : public QObject {
     Q_OBJECT
 
 private slots:
-    void format_data()
+    void detectCipherMode_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<std::optional<CipherMode>>("mode");
@@ -41,11 +39,11 @@ private slots:
         QTest::newRow("hexadecimal line beside a unit above 255")
             << QStringList{"\u0416", "0F"} << none;
     }
-    void format()
+    void detectCipherMode()
     {
         QFETCH(QStringList, lines);
         QFETCH(std::optional<CipherMode>, mode);
-        QCOMPARE(quantum::format(*fixture::startedState(), lines), mode);
+        QCOMPARE(quantum::detectCipherMode(lines), mode);
     }
 };
 

@@ -1,71 +1,86 @@
 #include "cipher_fixture.h"
 #include "reference_cipher.h"
 
-#include "cipher/digit_groups.h"
+#include "cipher/alphabets.h"
+#include "cipher/commands.h"
 #include "cipher/electron.h"
 #include "cipher/key_schedule.h"
-#include "cipher/noise_clock.h"
 #include "cipher/photon.h"
 #include "cipher/proton.h"
 
 #include <QTest>
 
-using quantum::WorkingState;
-using Mode = reference::Mode;
+using quantum::CipherOutcome;
+using quantum::CipherState;
+using quantum::Key;
+using quantum::LineResult;
+using Mode = quantum::CipherMode;
 
 Q_DECLARE_METATYPE(Mode)
 
 namespace {
 
-QStringList runEncipher(WorkingState &s, Mode mode, const QStringList &lines, bool quantum)
+CipherOutcome encipher(CipherState &s, Mode mode, const QString &password, const QStringList &lines,
+                       bool noise = false)
+{
+    return quantum::encrypt(s, mode, password, lines, noise);
+}
+
+// Decrypt with `mode` checked; ciphertext of a mode shows that mode itself.
+CipherOutcome decipher(CipherState &s, Mode mode, const QString &password, const QStringList &lines,
+                       quantum::Instructions instructions = quantum::Instructions::widest)
+{
+    return quantum::decrypt(s, password, lines, mode, instructions);
+}
+
+// A mode's own routines, whatever the text looks like.
+CipherOutcome encipherInMode(const Key &key, CipherState &s, Mode mode, const QStringList &lines,
+                             bool noise)
 {
     switch (mode) {
     case Mode::Proton:
-        return quantum::kuralu(s, lines);
+        return quantum::encipherProton(key, lines);
     case Mode::Electron:
-        return quantum::kurala(s, lines, quantum);
-    default:
-        return quantum::kuralf(s, lines, quantum);
+        return quantum::encipherElectron(key, s, lines, noise);
+    case Mode::Photon:
+        break;
     }
+    return quantum::encipherPhoton(key, s, lines, noise);
 }
 
-// What the Encrypt command does with the library.
-QStringList encipher(WorkingState &s, Mode mode, const QString &password, const QStringList &lines,
-                     bool quantum = false)
+CipherOutcome decipherInMode(const Key &key, Mode mode, const QStringList &lines)
 {
-    s.zam = 71;
-    s.test %= 1965;
-    quantum::kural(s, password);
-    return runEncipher(s, mode, lines, quantum);
-}
-
-// What the Dencrypt command does once the mode is known.
-QStringList decipher(WorkingState &s, Mode mode, const QString &password, const QStringList &lines,
-                     quantum::Instructions instructions = quantum::Instructions::widest)
-{
-    s.test %= 2022;
-    s.zam = 71;
-    quantum::kural(s, password);
-    quantum::hkon(s, s.xy + 1);
     switch (mode) {
     case Mode::Proton:
-        return quantum::bozalu(s, lines);
+        return quantum::decipherProton(key, lines);
     case Mode::Electron:
-        return quantum::bozala(s, lines, instructions);
-    default:
-        return quantum::bozalf(s, lines, instructions);
+        return quantum::decipherElectron(key, lines);
+    case Mode::Photon:
+        break;
     }
+    return quantum::decipherPhoton(key, lines);
 }
 
-// The first password of the form prefix + two letters whose key schedule gives `xy`.
-QString passwordWithXy(const QString &prefix, int xy, bool proton)
+Key keyOf(const QString &password)
+{
+    auto s = fixture::startedState();
+    return quantum::scheduleKey(password, s);
+}
+
+// The residue positions of a block in `mode`: Proton makes their count even.
+int lastModulus(const QString &password, Mode mode)
+{
+    const int last = keyOf(password).lastModulus;
+    return mode == Mode::Proton ? last + last % 2 : last;
+}
+
+// The first password of the form prefix + two letters with `last` residue positions.
+QString passwordWithLastModulus(const QString &prefix, int last, Mode mode)
 {
     for (char a = 'a'; a <= 'z'; ++a)
         for (char b = 'a'; b <= 'z'; ++b) {
-            auto s = fixture::startedState();
             const QString password = prefix + a + b;
-            quantum::kural(*s, password);
-            if ((proton ? s->xy + s->xy % 2 : s->xy) == xy)
+            if (lastModulus(password, mode) == last)
                 return password;
         }
     return {};
@@ -90,6 +105,15 @@ QStringList randomLines(std::mt19937 &random, Mode mode, int count, int longest)
     return lines;
 }
 
+// What the command should have done with each line, non-empty lines all alike.
+std::vector<LineResult> resultsFor(const QStringList &lines, LineResult nonEmpty)
+{
+    std::vector<LineResult> results;
+    for (const QString &line : lines)
+        results.push_back(line.isEmpty() ? LineResult::Empty : nonEmpty);
+    return results;
+}
+
 void addModes()
 {
     QTest::addColumn<Mode>("mode");
@@ -106,34 +130,35 @@ class TestModes : public QObject {
 private slots:
     void protonBlockLengths_data()
     {
-        QTest::addColumn<int>("yk");
-        QTest::addColumn<int>("xy");
+        QTest::addColumn<int>("passwordLength");
+        QTest::addColumn<int>("lastModulus");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("length");
-        QTest::newRow("one letter, yk 3") << 3 << 10 << "a" << 5;
-        QTest::newRow("two letters, yk 3") << 3 << 10 << "ab" << 10;
-        QTest::newRow("three letters, yk 3") << 3 << 10 << "abc" << 10;
-        QTest::newRow("four letters, yk 3") << 3 << 10 << "abcd" << 15;
-        QTest::newRow("two letters, yk 4: a block of padding") << 4 << 12 << "ab" << 12;
-        QTest::newRow("five letters, yk 4") << 4 << 12 << "abcde" << 18;
+        QTest::newRow("one letter, 3-unit password") << 3 << 10 << "a" << 5;
+        QTest::newRow("two letters, 3-unit password") << 3 << 10 << "ab" << 10;
+        QTest::newRow("three letters, 3-unit password") << 3 << 10 << "abc" << 10;
+        QTest::newRow("four letters, 3-unit password") << 3 << 10 << "abcd" << 15;
+        QTest::newRow("two letters, 4-unit password: a block of padding") << 4 << 12 << "ab" << 12;
+        QTest::newRow("five letters, 4-unit password") << 4 << 12 << "abcde" << 18;
     }
     void protonBlockLengths()
     {
-        QFETCH(int, yk);
-        QFETCH(int, xy);
+        QFETCH(int, passwordLength);
+        QFETCH(int, lastModulus);
         QFETCH(QString, line);
         QFETCH(int, length);
-        const QString password = passwordWithXy(QString(yk - 2, QChar(u'p')), xy, true);
+        const QString password = passwordWithLastModulus(QString(passwordLength - 2, QChar(u'p')),
+                                                         lastModulus, Mode::Proton);
         QVERIFY(!password.isEmpty());
         auto s = fixture::startedState();
-        const QStringList cipher = encipher(*s, Mode::Proton, password, {line});
-        QCOMPARE(s->xy, xy);
-        QCOMPARE(cipher.at(0).size(), length);
-        for (QChar c : cipher.at(0))
+        const CipherOutcome cipher = encipher(s, Mode::Proton, password, {line});
+        QCOMPARE(cipher.lines.at(0).size(), length);
+        for (QChar c : cipher.lines.at(0))
             QVERIFY(c.unicode() >= 256 && !c.isSurrogate());
-        QCOMPARE(s->karsayg, line.size());
-        QCOMPARE(s->karsayc, length);
-        QCOMPARE(decipher(*s, Mode::Proton, password, cipher), QStringList{line});
+        QCOMPARE(cipher.unitsRead, line.size());
+        QCOMPARE(cipher.unitsWritten, length);
+        QCOMPARE(cipher.results, std::vector{LineResult::Enciphered});
+        QCOMPARE(decipher(s, Mode::Proton, password, cipher.lines).lines, QStringList{line});
     }
 
     void helloWithThreeCharacters_data()
@@ -148,12 +173,15 @@ private slots:
         QFETCH(Mode, mode);
         QFETCH(int, blocks);
         auto s = fixture::startedState();
-        const QStringList cipher = encipher(*s, mode, "abc", {"hello"});
-        QCOMPARE(s->yk, 3);
-        QCOMPARE(cipher.at(0).size(), blocks * 2 * (s->xy - 1));
-        QCOMPARE(decipher(*s, mode, "abc", cipher), QStringList{"hello"});
-        QCOMPARE(s->karsayg, cipher.at(0).size());
-        QCOMPARE(s->karsayc, 5);
+        const QStringList cipher = encipher(s, mode, "abc", {"hello"}).lines;
+        QCOMPARE(keyOf("abc").length, 3);
+        QCOMPARE(cipher.at(0).size(), blocks * 2 * (lastModulus("abc", mode) - 1));
+        const CipherOutcome plain = decipher(s, mode, "abc", cipher);
+        QCOMPARE(plain.lines, QStringList{"hello"});
+        QCOMPARE(plain.mode, mode);
+        QCOMPARE(plain.results, std::vector{LineResult::Deciphered});
+        QCOMPARE(plain.unitsRead, cipher.at(0).size());
+        QCOMPARE(plain.unitsWritten, 5);
     }
 
     void roundTrips_data()
@@ -176,21 +204,25 @@ private slots:
             const int length = std::uniform_int_distribution<int>(3, 22)(random);
             const QString password = fixture::mixedText(random, length);
             const QStringList plain = randomLines(random, mode, 12, 90);
-            const QStringList cipher = encipher(*s, mode, password, plain, quantum);
+            const CipherOutcome outcome = encipher(s, mode, password, plain, quantum);
+            const QStringList &cipher = outcome.lines;
             qint64 written = 0;
             for (int i = 0; i < plain.size(); ++i) {
                 QCOMPARE(cipher.at(i).isEmpty(), plain.at(i).isEmpty());
                 QVERIFY(!cipher.at(i).contains(QChar(u'\0')));
                 written += cipher.at(i).size();
             }
-            QCOMPARE(s->karsayc, written);
+            QCOMPARE(outcome.unitsWritten, written);
+            QCOMPARE(outcome.results, resultsFor(plain, LineResult::Enciphered));
             if (!quantum) {
-                auto r = fixture::startedState();
-                reference::keySchedule(*r, password);
+                reference::State r;
+                reference::keySchedule(r, password);
                 for (int i = 0; i < plain.size(); ++i)
-                    QCOMPARE(cipher.at(i), reference::encipher(*r, mode, plain.at(i)));
+                    QCOMPARE(cipher.at(i), reference::encipher(r, mode, plain.at(i)));
             }
-            QCOMPARE(decipher(*s, mode, password, cipher), plain);
+            const CipherOutcome back = decipher(s, mode, password, cipher);
+            QCOMPARE(back.lines, plain);
+            QCOMPARE(back.results, resultsFor(plain, LineResult::Deciphered));
         }
     }
 
@@ -200,15 +232,15 @@ private slots:
         QFETCH(Mode, mode);
         auto s = fixture::startedState();
         const QStringList line{"The same line, twice."};
-        const QStringList plain = encipher(*s, mode, "secret", line);
-        QCOMPARE(encipher(*s, mode, "secret", line), plain);
-        // The noise moves on with test and gpsran, so the second noisy text differs.
-        const QStringList noisy = encipher(*s, mode, "secret", line, true);
-        const QStringList noisier = encipher(*s, mode, "secret", line, true);
+        const QStringList plain = encipher(s, mode, "secret", line).lines;
+        QCOMPARE(encipher(s, mode, "secret", line).lines, plain);
+        // The noise moves on with the running sums, so the second noisy text differs.
+        const QStringList noisy = encipher(s, mode, "secret", line, true).lines;
+        const QStringList noisier = encipher(s, mode, "secret", line, true).lines;
         if (mode != Mode::Proton)
             QVERIFY(noisy != plain && noisier != noisy);
-        QCOMPARE(decipher(*s, mode, "secret", noisy), line);
-        QCOMPARE(decipher(*s, mode, "secret", noisier), line);
+        QCOMPARE(decipher(s, mode, "secret", noisy).lines, line);
+        QCOMPARE(decipher(s, mode, "secret", noisier).lines, line);
     }
 
     void electronNoiseStaysTwoBase64Digits()
@@ -222,52 +254,21 @@ private slots:
             const QString password =
                 fixture::textFrom(random, 17, "abcdefghijklmnopqrstuvwxyz0123456789");
             const QStringList plain = randomLines(random, Mode::Electron, 5, 200);
-            const QStringList cipher = encipher(*s, Mode::Electron, password, plain, true);
-            for (int j = 2; j <= s->xy; ++j)
-                largeModuli += s->an[j] > 140;
+            const QStringList cipher = encipher(s, Mode::Electron, password, plain, true).lines;
+            const Key key = keyOf(password);
+            for (int j = 2; j <= key.lastModulus; ++j)
+                largeModuli += key.moduli[j] > 140;
             for (const QString &line : cipher)
                 for (QChar c : line)
-                    QVERIFY(s->gorme[c.unicode()] < 64 && c.unicode() < 128);
-            QCOMPARE(decipher(*s, Mode::Electron, password, cipher), plain);
-            auto r = fixture::startedState();
-            reference::keySchedule(*r, password);
+                    QVERIFY(c.unicode() < 128 &&
+                            quantum::alphabets().digitPosition[c.unicode()] < 64);
+            QCOMPARE(decipher(s, Mode::Electron, password, cipher).lines, plain);
+            reference::State r;
+            reference::keySchedule(r, password);
             for (int i = 0; i < plain.size(); ++i)
-                QCOMPARE(reference::decipher(*r, Mode::Electron, cipher.at(i)), plain.at(i));
+                QCOMPARE(reference::decipher(r, Mode::Electron, cipher.at(i)), plain.at(i));
         }
         QVERIFY(largeModuli > 0);
-    }
-
-    void rasgeleDrawsTheDigitsKuralaWrites()
-    {
-        // A line of one block: the digit pairs rasgele draws for its residues
-        // are the characters kurala writes.
-        for (bool quantum : {false, true}) {
-            auto s = fixture::startedState();
-            s->zam = 71;
-            quantum::kural(*s, "seventeen letters");
-            s->test = 3000000000;
-            auto copy = std::make_unique<WorkingState>(*s);
-            const QString line = "Hello, ";
-            const QStringList cipher = quantum::kurala(*copy, {line}, quantum);
-
-            qint64 sum = 0;
-            for (int k = 1; k <= s->yk; ++k) {
-                const int byte = k <= 2 * line.size()
-                                     ? (k % 2 ? line.at((k - 1) / 2).unicode() >> 8
-                                              : line.at((k - 1) / 2).unicode() & 0xFF)
-                                     : 0;
-                s->fn[k] = (s->mask[k - 1] ^ byte) % 256;
-                sum += s->fn[k];
-            }
-            quantum::cevs(*s, 256, s->xy);
-            quantum::NoiseClock clock(s->clock);
-            quantum::rasgele(*s, s->xy, s->xy + 1 + s->test + sum, quantum, clock);
-            QString drawn;
-            for (int n = 2; n < 2 * s->xy; ++n)
-                drawn += QChar(s->gorsel[s->enk[n]]);
-            QCOMPARE(cipher, QStringList{drawn});
-            QCOMPARE(s->gpsran, copy->gpsran);
-        }
     }
 
     void electronVectorPathMatchesTheScalarPath()
@@ -281,24 +282,26 @@ private slots:
         std::mt19937 random(fixture::seed());
         for (int round = 0; round < 75; ++round) {
             auto wide = fixture::startedState();
-            wide->zam = 71;
-            quantum::kural(*wide, fixture::mixedText(random, 3 + round % 15));
-            wide->test = round % 2 ? 71 : 4294967000LL + round;
-            wide->gpsran = round % 2 ? 71 : 8589934000LL + round;
-            auto narrow = std::make_unique<WorkingState>(*wide);
+            const Key key = quantum::scheduleKey(fixture::mixedText(random, 3 + round % 15), wide);
+            wide.byteSum = round % 2 ? 71 : 4294967000LL + round;
+            wide.residueSum = round % 2 ? 71 : 8589934000LL + round;
+            CipherState narrow = wide;
             const bool noise = round % 5 != 0;
 
             QStringList lines = randomLines(random, Mode::Electron, 6, 300);
             for (int blocks : {1, 15, 16, 17, 32, 33}) {
-                const int units = blocks * wide->yk / 2;
+                const int units = blocks * key.length / 2;
                 lines << fixture::mixedText(random, units).left(units);
             }
-            QCOMPARE(quantum::kurala(*wide, lines, noise),
-                     quantum::kurala(*narrow, lines, noise, quantum::Instructions::scalarOnly));
-            QCOMPARE(wide->test, narrow->test);
-            QCOMPARE(wide->gpsran, narrow->gpsran);
-            QCOMPARE(wide->karsayg, narrow->karsayg);
-            QCOMPARE(wide->karsayc, narrow->karsayc);
+            const CipherOutcome fast = quantum::encipherElectron(key, wide, lines, noise);
+            const CipherOutcome slow = quantum::encipherElectron(key, narrow, lines, noise,
+                                                                 quantum::Instructions::scalarOnly);
+            QCOMPARE(fast.lines, slow.lines);
+            QCOMPARE(fast.results, slow.results);
+            QCOMPARE(wide.byteSum, narrow.byteSum);
+            QCOMPARE(wide.residueSum, narrow.residueSum);
+            QCOMPARE(fast.unitsRead, slow.unitsRead);
+            QCOMPARE(fast.unitsWritten, slow.unitsWritten);
         }
     }
 
@@ -327,13 +330,13 @@ private slots:
             // Blocks of 3 to 8 bytes: where the vector reader works, and past it.
             const QString password = fixture::textFrom(random, 3 + round % 6, "abcdefghijk");
             auto s = fixture::startedState();
-            quantum::kural(*s, password);
-            const int unitsPerBlock = mode == Mode::Electron ? s->yk / 2 : s->yk;
+            const int length = keyOf(password).length;
+            const int unitsPerBlock = mode == Mode::Electron ? length / 2 : length;
             QStringList plain = randomLines(random, mode, 4, 150);
             for (int blocks : {1, 15, 16, 17, 33})
                 plain << fixture::textFrom(random, std::max(1, blocks * unitsPerBlock),
                                            "abc\u00E9");
-            QStringList cipher = encipher(*s, mode, password, plain, round % 2 == 1);
+            QStringList cipher = encipher(s, mode, password, plain, round % 2 == 1).lines;
             for (QString &line : cipher) {
                 if (line.isEmpty())
                     continue;
@@ -352,13 +355,15 @@ private slots:
             }
             auto wide = fixture::startedState();
             auto narrow = fixture::startedState();
-            const QStringList fast = decipher(*wide, mode, password, cipher);
-            QCOMPARE(fast,
-                     decipher(*narrow, mode, password, cipher, quantum::Instructions::scalarOnly));
-            QCOMPARE(wide->karsayg, narrow->karsayg);
-            QCOMPARE(wide->karsayc, narrow->karsayc);
+            const CipherOutcome fast = decipher(wide, mode, password, cipher);
+            const CipherOutcome slow =
+                decipher(narrow, mode, password, cipher, quantum::Instructions::scalarOnly);
+            QCOMPARE(fast.lines, slow.lines);
+            QCOMPARE(fast.results, slow.results);
+            QCOMPARE(fast.unitsRead, slow.unitsRead);
+            QCOMPARE(fast.unitsWritten, slow.unitsWritten);
             for (int i = 0; i < plain.size(); ++i)
-                readBack += fast.at(i) == plain.at(i) && !plain.at(i).isEmpty();
+                readBack += fast.lines.at(i) == plain.at(i) && !plain.at(i).isEmpty();
         }
         QVERIFY2(readBack > 50, qPrintable(QString::number(readBack)));
     }
@@ -373,8 +378,8 @@ private slots:
         const QStringList plain{all, "\t", "\u00A0\uFEFF\uFFFD\uFDE8\uFFFC\uFFFF\u001F"};
         for (bool quantum : {false, true}) {
             auto s = fixture::startedState();
-            const QStringList cipher = encipher(*s, mode, "control", plain, quantum);
-            QCOMPARE(decipher(*s, mode, "control", cipher), plain);
+            const QStringList cipher = encipher(s, mode, "control", plain, quantum).lines;
+            QCOMPARE(decipher(s, mode, "control", cipher).lines, plain);
         }
     }
 
@@ -389,7 +394,7 @@ private slots:
             const QStringList plain = randomLines(random, mode, 1, 60);
             if (plain.at(0).isEmpty())
                 continue;
-            const QString cipher = encipher(*s, mode, password, plain, round % 2).at(0);
+            const QString cipher = encipher(s, mode, password, plain, round % 2).lines.at(0);
             QString damaged = cipher;
             const int at = std::uniform_int_distribution<int>(0, int(cipher.size()) - 1)(random);
             const QString digits =
@@ -405,10 +410,13 @@ private slots:
             } while (damaged == cipher);
             // A change that keeps every residue (a digit moved by a whole
             // modulus, a Proton filler that stays small) still deciphers right.
-            const QString back = decipher(*s, mode, password, {damaged}).at(0);
+            const CipherOutcome outcome = decipher(s, mode, password, {damaged});
+            const QString back = outcome.lines.at(0);
             QVERIFY2(back == damaged || back == plain.at(0), qPrintable(QString::number(at)));
-            if (back == damaged)
-                QCOMPARE(s->karsayc, 0);
+            if (back == damaged) {
+                QCOMPARE(outcome.unitsWritten, 0);
+                QCOMPARE(outcome.results, std::vector{LineResult::FailedCheck});
+            }
         }
     }
 
@@ -419,13 +427,15 @@ private slots:
         std::mt19937 random(fixture::seed());
         auto s = fixture::startedState();
         const QStringList plain = randomLines(random, mode, 30, 50);
-        const QStringList cipher = encipher(*s, mode, "right password", plain, true);
+        const QStringList cipher = encipher(s, mode, "right password", plain, true).lines;
         for (const QString wrong :
              {"right passworD", "righ", "Right password", "abc", "right password too long"}) {
             if (wrong.left(17) == QStringLiteral("right password"))
                 continue;
-            QCOMPARE(decipher(*s, mode, wrong, cipher), cipher);
-            QCOMPARE(s->karsayc, 0);
+            const CipherOutcome outcome = decipher(s, mode, wrong, cipher);
+            QCOMPARE(outcome.lines, cipher);
+            QCOMPARE(outcome.unitsWritten, 0);
+            QCOMPARE(outcome.results, resultsFor(cipher, LineResult::FailedCheck));
         }
     }
 
@@ -446,31 +456,44 @@ private slots:
     {
         QFETCH(Mode, mode);
         QFETCH(QString, line);
-        auto s = fixture::startedState();
         QStringList lines;
         // Every length up to four blocks, so that some pass the length test.
         for (int length = 1; length <= line.size() * 4; ++length)
             lines << line.repeated(4).left(length);
-        QCOMPARE(decipher(*s, mode, "abc", lines), lines);
-        QCOMPARE(s->karsayc, 0);
+        const CipherOutcome outcome = decipherInMode(keyOf("abc"), mode, lines);
+        QCOMPARE(outcome.lines, lines);
+        QCOMPARE(outcome.unitsWritten, 0);
+        // Short beginnings may be written in the mode's characters: those fail the check.
+        const QString base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < lines.size(); ++i) {
+            bool form = true;
+            for (QChar c : lines.at(i))
+                form = form &&
+                       (mode == Mode::Proton     ? c.unicode() > 255
+                        : mode == Mode::Electron ? base64.contains(c)
+                                                 : QStringLiteral("0123456789ABCDEF").contains(c));
+            QCOMPARE(outcome.results.at(i),
+                     form ? LineResult::FailedCheck : LineResult::NotCiphertext);
+        }
     }
 
     void countsFollowEachMode()
     {
         auto s = fixture::startedState();
         const QStringList lines{"", "abc", QString::fromUtf16(u"\u0416x"), ""};
-        encipher(*s, Mode::Proton, "count", lines);
-        QCOMPARE(s->karsayg, 5);
-        encipher(*s, Mode::Electron, "count", lines);
-        QCOMPARE(s->karsayg, 5);
-        const QStringList photon = encipher(*s, Mode::Photon, "count", lines);
-        QCOMPARE(s->karsayg, 5); // the Cyrillic line counts although it stays
-        QCOMPARE(photon.at(2), lines.at(2));
-        QCOMPARE(s->karsayc, photon.at(1).size());
+        QCOMPARE(encipher(s, Mode::Proton, "count", lines).unitsRead, 5);
+        QCOMPARE(encipher(s, Mode::Electron, "count", lines).unitsRead, 5);
+        const CipherOutcome photon = encipher(s, Mode::Photon, "count", lines);
+        QCOMPARE(photon.unitsRead, 5); // the Cyrillic line counts although it stays
+        QCOMPARE(photon.lines.at(2), lines.at(2));
+        QCOMPARE(photon.unitsWritten, photon.lines.at(1).size());
+        QCOMPARE(photon.results, (std::vector{LineResult::Empty, LineResult::Enciphered,
+                                              LineResult::BeyondLatin1, LineResult::Empty}));
         for (Mode mode : {Mode::Proton, Mode::Electron, Mode::Photon}) {
-            QCOMPARE(encipher(*s, mode, "count", {"", ""}), (QStringList{"", ""}));
-            QCOMPARE(s->karsayg, 0);
-            QCOMPARE(s->karsayc, 0);
+            const CipherOutcome empty = encipher(s, mode, "count", {"", ""});
+            QCOMPARE(empty.lines, (QStringList{"", ""}));
+            QCOMPARE(empty.unitsRead, 0);
+            QCOMPARE(empty.unitsWritten, 0);
         }
     }
 
@@ -491,12 +514,16 @@ private slots:
         auto s = fixture::startedState();
         const QStringList lines{QString(refused - 1, QChar(u'x')), QString(refused, QChar(u'y')),
                                 QString(900000, QChar(u'z'))};
-        const QStringList cipher = encipher(*s, mode, "long lines", lines, true);
+        const CipherOutcome outcome = encipher(s, mode, "long lines", lines, true);
+        const QStringList &cipher = outcome.lines;
         QVERIFY(cipher.at(0) != lines.at(0));
         QCOMPARE(cipher.at(1), lines.at(1));
         QCOMPARE(cipher.at(2), lines.at(2));
-        QCOMPARE(s->karsayg, refused - 1 + (refusedCounts ? refused + 900000 : 0));
-        QCOMPARE(decipher(*s, mode, "long lines", cipher), lines);
+        QCOMPARE(outcome.results,
+                 (std::vector{LineResult::Enciphered, LineResult::TooLong, LineResult::TooLong}));
+        QCOMPARE(quantum::longestEncipheredLine(mode), refused - 1);
+        QCOMPARE(outcome.unitsRead, refused - 1 + (refusedCounts ? refused + 900000 : 0));
+        QCOMPARE(decipher(s, mode, "long lines", cipher).lines, lines);
     }
 
     void longTextWithNoiseEnciphersToTheEnd_data() { addModes(); }
@@ -505,18 +532,39 @@ private slots:
         QFETCH(Mode, mode);
         std::mt19937 random(fixture::seed());
         auto s = fixture::startedState();
-        s->random = [](int upper) { return upper; };
+        s.random = [](int upper) { return upper; };
         const QStringList plain = randomLines(random, mode, 3000, 400);
-        s->zam = 71;
-        quantum::kural(*s, "a password of 17+");
+        const Key key = quantum::scheduleKey("a password of 17+", s);
         // As after a long session: sums that no longer fit 32 bits.
-        s->test = 2147483000;
-        s->gpsran = 2147483000;
-        const QStringList cipher = runEncipher(*s, mode, plain, true);
-        QVERIFY(s->test > 2147483647LL || mode == Mode::Proton);
+        s.byteSum = 2147483000;
+        s.residueSum = 2147483000;
+        const QStringList cipher = encipherInMode(key, s, mode, plain, true).lines;
+        QVERIFY(s.byteSum > 2147483647LL || mode == Mode::Proton);
         for (int i = 0; i < plain.size(); ++i)
             QCOMPARE(cipher.at(i).isEmpty(), plain.at(i).isEmpty());
-        QCOMPARE(decipher(*s, mode, "a password of 17+", cipher), plain);
+        QCOMPARE(decipher(s, mode, "a password of 17+", cipher).lines, plain);
+    }
+
+    void shortPasswordIsRefused_data()
+    {
+        QTest::addColumn<bool>("encrypting");
+        QTest::newRow("Encrypt") << true;
+        QTest::newRow("Decrypt") << false;
+    }
+    void shortPasswordIsRefused()
+    {
+        QFETCH(bool, encrypting);
+        auto s = fixture::startedState();
+        s.byteSum = 5000;
+        s.random = [](int) -> int { throw std::logic_error("no key schedule may run"); };
+        const QStringList lines{"some text", "2ANAkALEIARAHE+/"};
+        const CipherOutcome outcome = encrypting ? encipher(s, Mode::Photon, "ab", lines)
+                                                 : decipher(s, Mode::Photon, "ab", lines);
+        QVERIFY(outcome.refused);
+        QCOMPARE(outcome.lines, lines);
+        QCOMPARE(outcome.mode, Mode::Photon); // no mode read from the text
+        // Each command reduces the byte sum first, refused or not.
+        QCOMPARE(s.byteSum, encrypting ? 5000 % 1965 : 5000 % 2022);
     }
 };
 

@@ -3,21 +3,19 @@
 
 #include <QTest>
 
-using quantum::WorkingState;
-
 namespace {
 
-using Conversion = QStringList (*)(WorkingState &, const QStringList &);
+using Convert = quantum::Conversion (*)(const QStringList &);
 
-Conversion conversionNamed(const QString &name)
+Convert conversionNamed(const QString &name)
 {
-    if (name == "base64")
-        return quantum::base64;
-    if (name == "base256")
-        return quantum::base256;
-    if (name == "baseFF")
-        return quantum::baseFF;
-    return quantum::FFbase;
+    if (name == "triples")
+        return quantum::encodeTriples;
+    if (name == "from triples")
+        return quantum::decodeTriples;
+    if (name == "hex")
+        return quantum::encodeHex;
+    return quantum::decodeHex;
 }
 
 QString randomLine(QRandomGenerator &random, int maxLength, char16_t low, char16_t high)
@@ -40,177 +38,170 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected"); // null when the line is left as it is
 
-        QTest::newRow("base64 one letter") << "base64"
-                                           << "A"
-                                           << "ABB";
-        QTest::newRow("base64 Latin-1 letter") << "base64"
-                                               << "é"
-                                               << "ADp";
-        QTest::newRow("base64 CJK ideograph") << "base64"
-                                              << "世"
-                                              << "E4W";
-        QTest::newRow("base64 two letters") << "base64"
-                                            << "Hi"
-                                            << "ABIABp";
-        QTest::newRow("base64 largest code unit") << "base64" << QString(QChar(0xFFFF)) << "P//";
-        QTest::newRow("base64 surrogate pair")
-            << "base64" << QString::fromUtf16(u"\U0001F600") << "Ng9N4A";
-        QTest::newRow("base64 empty line") << "base64"
-                                           << ""
-                                           << "";
+        QTest::newRow("triples, one letter") << "triples"
+                                             << "A"
+                                             << "ABB";
+        QTest::newRow("triples, Latin-1 letter") << "triples"
+                                                 << "é"
+                                                 << "ADp";
+        QTest::newRow("triples, CJK ideograph") << "triples"
+                                                << "世"
+                                                << "E4W";
+        QTest::newRow("triples, two letters") << "triples"
+                                              << "Hi"
+                                              << "ABIABp";
+        QTest::newRow("triples, largest code unit") << "triples" << QString(QChar(0xFFFF)) << "P//";
+        QTest::newRow("triples, surrogate pair")
+            << "triples" << QString::fromUtf16(u"\U0001F600") << "Ng9N4A";
+        QTest::newRow("triples, empty line") << "triples"
+                                             << ""
+                                             << "";
 
-        QTest::newRow("base256 one letter") << "base256"
-                                            << "ABB"
-                                            << "A";
-        QTest::newRow("base256 Latin-1 letter") << "base256"
-                                                << "ADp"
-                                                << "é";
-        QTest::newRow("base256 CJK ideograph") << "base256"
-                                               << "E4W"
-                                               << "世";
-        QTest::newRow("base256 two letters") << "base256"
-                                             << "ABIABp"
-                                             << "Hi";
-        QTest::newRow("base256 fewer than three characters") << "base256"
-                                                             << "AB"
-                                                             << "";
-        QTest::newRow("base256 trailing character ignored") << "base256"
-                                                            << "ABBx"
-                                                            << "A";
-        QTest::newRow("base256 ignored comma still in range") << "base256"
-                                                              << "ABB,"
-                                                              << "A";
-        QTest::newRow("base256 ignored brace out of range") << "base256"
-                                                            << "ABB{" << QString();
-        QTest::newRow("base256 ignored space out of range") << "base256"
-                                                            << "ABB " << QString();
-        QTest::newRow("base256 value above 65535") << "base256"
-                                                   << "QAA" << QString();
-        QTest::newRow("base256 comma inside a triple") << "base256"
-                                                       << "AB,B" << QString();
-        QTest::newRow("base256 zero value dropped") << "base256"
-                                                    << "AAAABB"
-                                                    << "A";
-        QTest::newRow("base256 empty line") << "base256"
-                                            << ""
-                                            << "";
+        QTest::newRow("from triples, one letter") << "from triples"
+                                                  << "ABB"
+                                                  << "A";
+        QTest::newRow("from triples, Latin-1 letter") << "from triples"
+                                                      << "ADp"
+                                                      << "é";
+        QTest::newRow("from triples, CJK ideograph") << "from triples"
+                                                     << "E4W"
+                                                     << "世";
+        QTest::newRow("from triples, two letters") << "from triples"
+                                                   << "ABIABp"
+                                                   << "Hi";
+        QTest::newRow("from triples, fewer than three characters") << "from triples"
+                                                                   << "AB"
+                                                                   << "";
+        QTest::newRow("from triples, trailing character ignored") << "from triples"
+                                                                  << "ABBx"
+                                                                  << "A";
+        QTest::newRow("from triples, ignored comma still in range") << "from triples"
+                                                                    << "ABB,"
+                                                                    << "A";
+        QTest::newRow("from triples, ignored brace out of range") << "from triples"
+                                                                  << "ABB{" << QString();
+        QTest::newRow("from triples, ignored space out of range") << "from triples"
+                                                                  << "ABB " << QString();
+        QTest::newRow("from triples, value above 65535") << "from triples"
+                                                         << "QAA" << QString();
+        QTest::newRow("from triples, comma inside a triple") << "from triples"
+                                                             << "AB,B" << QString();
+        QTest::newRow("from triples, zero value dropped") << "from triples"
+                                                          << "AAAABB"
+                                                          << "A";
+        QTest::newRow("from triples, empty line") << "from triples"
+                                                  << ""
+                                                  << "";
 
-        QTest::newRow("baseFF two letters") << "baseFF"
-                                            << "Hi"
-                                            << "4869";
-        QTest::newRow("baseFF Latin-1 letter") << "baseFF"
-                                               << "é"
-                                               << "E9";
-        QTest::newRow("baseFF range ends") << "baseFF" << QString::fromUtf16(u" \u00FF") << "20FF";
-        QTest::newRow("baseFF CJK ideograph") << "baseFF"
-                                              << "世" << QString();
-        QTest::newRow("baseFF tab") << "baseFF"
-                                    << "a\tb" << QString();
-        QTest::newRow("baseFF U+0100") << "baseFF" << QString::fromUtf16(u"a\u0100") << QString();
-        QTest::newRow("baseFF empty line") << "baseFF"
-                                           << ""
-                                           << "";
+        QTest::newRow("hex, two letters") << "hex"
+                                          << "Hi"
+                                          << "4869";
+        QTest::newRow("hex, Latin-1 letter") << "hex"
+                                             << "é"
+                                             << "E9";
+        QTest::newRow("hex, range ends") << "hex" << QString::fromUtf16(u" \u00FF") << "20FF";
+        QTest::newRow("hex, CJK ideograph") << "hex"
+                                            << "世" << QString();
+        QTest::newRow("hex, tab") << "hex"
+                                  << "a\tb" << QString();
+        QTest::newRow("hex, U+0100") << "hex" << QString::fromUtf16(u"a\u0100") << QString();
+        QTest::newRow("hex, empty line") << "hex"
+                                         << ""
+                                         << "";
 
-        QTest::newRow("FFbase two letters") << "FFbase"
-                                            << "4869"
-                                            << "Hi";
-        QTest::newRow("FFbase unpaired digit ignored") << "FFbase"
-                                                       << "486"
-                                                       << "H";
-        QTest::newRow("FFbase g is no digit") << "FFbase"
-                                              << "4g" << QString();
-        QTest::newRow("FFbase lower case") << "FFbase"
-                                           << "4f" << QString();
-        QTest::newRow("FFbase colon") << "FFbase"
-                                      << "4:" << QString();
-        QTest::newRow("FFbase unpaired non-digit") << "FFbase"
-                                                   << "48g" << QString();
-        QTest::newRow("FFbase zero value dropped") << "FFbase"
-                                                   << "4100"
-                                                   << "A";
-        QTest::newRow("FFbase Latin-1 letter") << "FFbase"
-                                               << "E9"
-                                               << "é";
-        QTest::newRow("FFbase empty line") << "FFbase"
-                                           << ""
-                                           << "";
+        QTest::newRow("from hex, two letters") << "from hex"
+                                               << "4869"
+                                               << "Hi";
+        QTest::newRow("from hex, unpaired digit ignored") << "from hex"
+                                                          << "486"
+                                                          << "H";
+        QTest::newRow("from hex, g is no digit") << "from hex"
+                                                 << "4g" << QString();
+        QTest::newRow("from hex, lower case") << "from hex"
+                                              << "4f" << QString();
+        QTest::newRow("from hex, colon") << "from hex"
+                                         << "4:" << QString();
+        QTest::newRow("from hex, unpaired non-digit") << "from hex"
+                                                      << "48g" << QString();
+        QTest::newRow("from hex, zero value dropped") << "from hex"
+                                                      << "4100"
+                                                      << "A";
+        QTest::newRow("from hex, Latin-1 letter") << "from hex"
+                                                  << "E9"
+                                                  << "é";
+        QTest::newRow("from hex, empty line") << "from hex"
+                                              << ""
+                                              << "";
     }
     void oneLine()
     {
         QFETCH(QString, conversion);
         QFETCH(QString, line);
         QFETCH(QString, expected);
-        auto s = builtState();
-        s->karsayg = s->karsayc = 99;
-
-        const QStringList result = conversionNamed(conversion)(*s, {line});
+        const quantum::Conversion result = conversionNamed(conversion)({line});
 
         const bool converted = !expected.isNull();
-        QCOMPARE(result, QStringList{converted ? expected : line});
-        QCOMPARE(s->karsayg, line.size());
-        QCOMPARE(s->karsayc, converted ? expected.size() : 0);
+        QCOMPARE(result.lines, QStringList{converted ? expected : line});
+        QCOMPARE(result.unitsRead, line.size());
+        QCOMPARE(result.unitsWritten, converted ? expected.size() : 0);
     }
 
     void countsAddUpOverTheLines()
     {
-        auto s = builtState();
-        const QStringList result = quantum::FFbase(*s, {"4869", "4g", "", "00", "41"});
-        QCOMPARE(result, (QStringList{"Hi", "4g", "", "", "A"}));
-        QCOMPARE(s->karsayg, 10);
-        QCOMPARE(s->karsayc, 3);
-        QCOMPARE(quantum::base64(*s, {}), QStringList{});
-        QCOMPARE(s->karsayg, 0);
-        QCOMPARE(s->karsayc, 0);
+        const quantum::Conversion result = quantum::decodeHex({"4869", "4g", "", "00", "41"});
+        QCOMPARE(result.lines, (QStringList{"Hi", "4g", "", "", "A"}));
+        QCOMPARE(result.unitsRead, 10);
+        QCOMPARE(result.unitsWritten, 3);
+        const quantum::Conversion none = quantum::encodeTriples({});
+        QCOMPARE(none.lines, QStringList{});
+        QCOMPARE(none.unitsRead, 0);
+        QCOMPARE(none.unitsWritten, 0);
     }
 
-    void baseFFIsUpperCaseBase16OfLatin1()
+    void hexIsUpperCaseBase16OfLatin1()
     {
         auto random = seededGenerator();
-        auto s = builtState();
         for (int i = 0; i < 200; ++i) {
             const QString line = randomLine(random, 300, 0x20, 0xFF);
-            const QStringList hex = quantum::baseFF(*s, {line});
+            const QStringList hex = quantum::encodeHex({line}).lines;
             QCOMPARE(hex.first().toLatin1(), line.toLatin1().toHex().toUpper());
         }
     }
 
-    void base256UndoesBase64()
+    void decodingTriplesUndoesEncoding()
     {
         auto random = seededGenerator();
-        auto s = builtState();
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines.append(randomLine(random, 200, 0x0001, 0xFFFF)); // the memo holds no U+0000
-        const QStringList encoded = quantum::base64(*s, lines);
-        QCOMPARE(s->karsayc, 3 * s->karsayg);
-        for (const QString &line : encoded)
+        const quantum::Conversion encoded = quantum::encodeTriples(lines);
+        QCOMPARE(encoded.unitsWritten, 3 * encoded.unitsRead);
+        for (const QString &line : encoded.lines)
             for (QChar c : line)
                 QVERIFY(c.isLetterOrNumber() || c == '+' || c == '/');
-        QCOMPARE(quantum::base256(*s, encoded), lines);
+        QCOMPARE(quantum::decodeTriples(encoded.lines).lines, lines);
     }
 
-    void FFbaseUndoesBaseFFOnAnyText()
+    void decodingHexUndoesEncodingOnAnyText()
     {
         auto random = seededGenerator();
-        auto s = builtState();
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines.append(i % 3 ? randomLine(random, 200, 0x20, 0xFF)
                                : randomLine(random, 200, 0x0001, 0xFFFF));
-        QCOMPARE(quantum::FFbase(*s, quantum::baseFF(*s, lines)), lines);
+        QCOMPARE(quantum::decodeHex(quantum::encodeHex(lines).lines).lines, lines);
     }
 
     void linesOfAnyLengthConvert()
     {
         // Longer than any fixed line buffer of 4,194,305 entries would allow.
-        auto s = builtState();
         const QString line(4'200'000, QChar(u'é'));
-        const QStringList hex = quantum::baseFF(*s, {line});
+        const QStringList hex = quantum::encodeHex({line}).lines;
         QCOMPARE(hex.first().size(), 2 * line.size());
-        QCOMPARE(quantum::FFbase(*s, hex), QStringList{line});
-        const QStringList triples = quantum::base64(*s, {line});
+        QCOMPARE(quantum::decodeHex(hex).lines, QStringList{line});
+        const QStringList triples = quantum::encodeTriples({line}).lines;
         QCOMPARE(triples.first().size(), 3 * line.size());
-        QCOMPARE(quantum::base256(*s, triples), QStringList{line});
+        QCOMPARE(quantum::decodeTriples(triples).lines, QStringList{line});
     }
 };
 

@@ -17,7 +17,7 @@ class TestReport : public QObject {
 private slots:
     void emptyMemoGetsFiveLines()
     {
-        const QStringList block = quantum::rapor({}, fifthOfMarch, english);
+        const QStringList block = quantum::reportLines({}, fifthOfMarch, english);
         QCOMPARE(block.size(), 5);
         QCOMPARE(block.at(0), QStringLiteral("      "));
         QVERIFY(!block.at(1).trimmed().isEmpty());
@@ -29,21 +29,21 @@ private slots:
     void countsDescribeTheTextBeforeTheBlock()
     {
         const QStringList text{"ab", "cde"};
-        QCOMPARE(quantum::rapor(text, fifthOfMarch, english).last(),
+        QCOMPARE(quantum::reportLines(text, fifthOfMarch, english).last(),
                  QStringLiteral("Line: 2 Number of characters: 5"));
 
-        const QStringList once = text + quantum::rapor(text, fifthOfMarch, english);
+        const QStringList once = text + quantum::reportLines(text, fifthOfMarch, english);
         qsizetype characters = 0;
         for (const QString &line : once)
             characters += line.size();
-        QCOMPARE(quantum::rapor(once, fifthOfMarch, english).last(),
+        QCOMPARE(quantum::reportLines(once, fifthOfMarch, english).last(),
                  QStringLiteral("Line: 7 Number of characters: %1").arg(characters));
     }
 
     void countsCodeUnitsNotCharacters()
     {
         const QStringList text{QString::fromUtf16(u"\U0001F600"), QString()};
-        QCOMPARE(quantum::rapor(text, fifthOfMarch, english).last(),
+        QCOMPARE(quantum::reportLines(text, fifthOfMarch, english).last(),
                  QStringLiteral("Line: 2 Number of characters: 2"));
     }
 
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QDateTime, when);
         QFETCH(QLocale, locale);
         QFETCH(QString, expected);
-        QCOMPARE(quantum::rapor({"x"}, when, locale).at(3), expected);
+        QCOMPARE(quantum::reportLines({"x"}, when, locale).at(3), expected);
     }
 };
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "reference_state.h"
+
+#include "cipher/cipher_mode.h"
 #include "cipher/local_clock.h"
 
 #include <QString>
-
-namespace quantum {
-struct WorkingState;
-}
 
 // A second, straightforward implementation of the key schedule and the three
 // modes, written from the documents independently of the library: big-number
@@ -16,24 +15,24 @@ struct WorkingState;
 // the library's results are compared with it.
 namespace reference {
 
-enum class Mode { Proton, Electron, Photon };
+using Mode = quantum::CipherMode;
 
 // Sets yk, xy, an, mask of the state (which must have the alphabets) for the
 // password; xy before any raising by Proton.
-void keySchedule(quantum::WorkingState &s, const QString &password);
+void keySchedule(reference::State &s, const QString &password);
 
 // The ciphertext of one line, or the line itself when the mode refuses it.
-QString encipher(quantum::WorkingState &s, Mode mode, const QString &line);
+QString encipher(reference::State &s, Mode mode, const QString &line);
 
 // Electron or Photon ciphertext of one line with the "Quantum" noise drawn
 // as written, in 64-bit arithmetic and with the Electron noise bounded, from
 // the state's test, gpsran, zam and secras and the clock reading `now`; test
 // and gpsran move on as the line is enciphered.
-QString encipherWithNoise(quantum::WorkingState &s, Mode mode, const QString &line,
+QString encipherWithNoise(reference::State &s, Mode mode, const QString &line,
                           const quantum::Moment &now);
 
 // The plaintext of one line as the text area stores it, or the line itself
 // when it is not a good ciphertext of this mode and key.
-QString decipher(quantum::WorkingState &s, Mode mode, const QString &line);
+QString decipher(reference::State &s, Mode mode, const QString &line);
 
 } // namespace reference

@@ -1,18 +1,17 @@
 #include "reference_digit_groups.h"
 
-#include "cipher/working_state.h"
+#include "reference_state.h"
 
 #include <cmath>
 
 namespace reference {
 
-using quantum::WorkingState;
 
 namespace {
 
-int &hizk(WorkingState &s, int v, int k)
+int &hizk(State &s, int v, int k)
 {
-    return s.hizk[static_cast<std::size_t>(v) * WorkingState::hizkSide + k];
+    return s.hizk[static_cast<std::size_t>(v) * State::hizkSide + k];
 }
 
 float singleLog2(int x)
@@ -22,7 +21,7 @@ float singleLog2(int x)
 
 } // namespace
 
-void cevs(WorkingState &s, int yal, int t)
+void cevs(State &s, int yal, int t)
 {
     for (int i = 2; i <= t; ++i) {
         s.nn[i] = yal % s.an[i];
@@ -37,7 +36,7 @@ void cevs(WorkingState &s, int yal, int t)
         }
 }
 
-void hkon(WorkingState &s, int ina)
+void hkon(State &s, int ina)
 {
     for (int ka = 2; ka <= ina + 1; ++ka) {
         int n = 1;
@@ -48,12 +47,12 @@ void hkon(WorkingState &s, int ina)
     }
 }
 
-int kona(const WorkingState &s, int v, int k)
+int kona(const State &s, int v, int k)
 {
-    return s.hizk[static_cast<std::size_t>(v) * WorkingState::hizkSide + (k - 2)];
+    return s.hizk[static_cast<std::size_t>(v) * State::hizkSide + (k - 2)];
 }
 
-int bolb(const WorkingState &s, int g, int f, int h)
+int bolb(const State &s, int g, int f, int h)
 {
     int result = 0;
     for (int z = 0; z <= s.an[g] - 1; ++z)
@@ -62,7 +61,7 @@ int bolb(const WorkingState &s, int g, int f, int h)
     return result;
 }
 
-void bnan(WorkingState &s, int t)
+void bnan(State &s, int t)
 {
     for (int i = 2; i <= t; ++i) {
         s.bn[i] = s.yn[i] % s.an[i];
@@ -70,7 +69,7 @@ void bnan(WorkingState &s, int t)
     }
 }
 
-void ceve(WorkingState &s, int t)
+void ceve(State &s, int t)
 {
     for (int i = 0; i <= 254; ++i) {
         s.dn[i] = 0;
@@ -89,7 +88,7 @@ void ceve(WorkingState &s, int t)
     }
 }
 
-int cevyTop(const WorkingState &s, int yal, int k)
+int cevyTop(const State &s, int yal, int k)
 {
     double b = 0;
     for (int i = 2; i <= k; ++i)
@@ -97,7 +96,7 @@ int cevyTop(const WorkingState &s, int yal, int k)
     return static_cast<int>(b / singleLog2(yal));
 }
 
-void cevy(WorkingState &s, int yal, int k)
+void cevy(State &s, int yal, int k)
 {
     const int t = cevyTop(s, yal, k);
     auto carryPass = [&](auto &digits, int from) {

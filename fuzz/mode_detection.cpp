@@ -1,4 +1,4 @@
-// format on arbitrary lines picks the mode that a plain reading of its rule
+// Mode detection on arbitrary lines picks the mode that a plain reading of its rule
 // picks: three passes over every code unit, then the three decisions in
 // order, a later one overriding an earlier.
 
@@ -62,7 +62,7 @@ std::optional<CipherMode> byThreePasses(const QStringList &lines)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QStringList lines = fuzz::linesFromBytes(data, size);
-    fuzz::check(format(fuzz::builtState(), lines) == byThreePasses(lines),
-                "format picks the mode of the three passes");
+    fuzz::check(detectCipherMode(lines) == byThreePasses(lines),
+                "the detected mode is the mode of the three passes");
     return 0;
 }

@@ -1,12 +1,18 @@
 #include "alphabet_fixture.h"
-#include "encodings/memo_packing.h"
+#include "cipher/alphabets.h"
+#include "encodings/hex_packing.h"
 
 #include <QTest>
 
 namespace {
 
-constexpr int packing = 1;
-constexpr int unpacking = 2;
+constexpr bool packing = true;
+constexpr bool unpacking = false;
+
+quantum::Conversion convert(bool pack, const QStringList &lines)
+{
+    return pack ? quantum::packHexLines(lines) : quantum::unpackSymbolLines(lines);
+}
 
 QString randomLine(QRandomGenerator &random, const QString &characters, int length)
 {
@@ -18,13 +24,13 @@ QString randomLine(QRandomGenerator &random, const QString &characters, int leng
 
 } // namespace
 
-class TestMemoPacking : public QObject {
+class TestHexPacking : public QObject {
     Q_OBJECT
 
 private slots:
     void oneLine_data()
     {
-        QTest::addColumn<int>("yap");
+        QTest::addColumn<bool>("pack");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected"); // null when the line is left as it is
 
@@ -59,52 +65,46 @@ private slots:
         QTest::newRow("unpack empty line") << unpacking << ""
                                            << "";
 
-        QTest::newRow("any other yap converts nothing") << 3 << "003F" << QString();
-        QTest::newRow("yap 0 converts nothing") << 0 << "A/" << QString();
     }
     void oneLine()
     {
-        QFETCH(int, yap);
+        QFETCH(bool, pack);
         QFETCH(QString, line);
         QFETCH(QString, expected);
-        auto s = builtState();
-        s->karsayg = s->karsayc = 99;
 
-        const QStringList result = quantum::net(*s, {line}, yap);
+        const quantum::Conversion result = convert(pack, {line});
 
         const bool converted = !expected.isNull();
-        QCOMPARE(result, QStringList{converted ? expected : line});
-        QCOMPARE(s->karsayg, line.size());
-        QCOMPARE(s->karsayc, converted ? expected.size() : 0);
+        QCOMPARE(result.lines, QStringList{converted ? expected : line});
+        QCOMPARE(result.unitsRead, line.size());
+        QCOMPARE(result.unitsWritten, converted ? expected.size() : 0);
     }
 
     void threeLineMemo()
     {
-        auto s = builtState();
-        QCOMPARE(quantum::net(*s, {"00", "zz", "01"}, packing), (QStringList{"A", "zz", "B"}));
-        QCOMPARE(s->karsayg, 6);
-        QCOMPARE(s->karsayc, 2);
+        const quantum::Conversion result = quantum::packHexLines({"00", "zz", "01"});
+        QCOMPARE(result.lines, (QStringList{"A", "zz", "B"}));
+        QCOMPARE(result.unitsRead, 6);
+        QCOMPARE(result.unitsWritten, 2);
     }
 
     void unpackingUndoesPackingOfHexPairs()
     {
         auto random = seededGenerator();
-        auto s = builtState();
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines.append(randomLine(random, "0123456789ABCDEF", 2 * random.bounded(100)));
-        const QStringList packed = quantum::net(*s, lines, packing);
-        QCOMPARE(s->karsayc * 2, s->karsayg);
-        QCOMPARE(quantum::net(*s, packed, unpacking), lines);
+        const quantum::Conversion packed = quantum::packHexLines(lines);
+        QCOMPARE(packed.unitsWritten * 2, packed.unitsRead);
+        QCOMPARE(quantum::unpackSymbolLines(packed.lines).lines, lines);
     }
 
     void packingUndoesUnpackingOfAnyText()
     {
         auto random = seededGenerator();
-        auto s = builtState();
         QString symbols;
         for (int i = 0; i < 256; ++i)
-            symbols += QChar(char16_t(s->goksel[i]));
+            symbols += QChar(char16_t(quantum::alphabets().symbol[i]));
         QStringList lines;
         for (int i = 0; i < 300; ++i) {
             QString line = randomLine(random, symbols, random.bounded(100));
@@ -113,9 +113,9 @@ private slots:
                             QChar(char16_t(random.bounded(0x3100, 0x10000))));
             lines.append(line);
         }
-        QCOMPARE(quantum::net(*s, quantum::net(*s, lines, unpacking), packing), lines);
+        QCOMPARE(quantum::packHexLines(quantum::unpackSymbolLines(lines).lines).lines, lines);
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemoPacking)
-#include "test_memo_packing.moc"
+QTEST_GUILESS_MAIN(TestHexPacking)
+#include "test_hex_packing.moc"

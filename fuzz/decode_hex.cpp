@@ -1,10 +1,9 @@
-// FFbase on arbitrary lines: a line is decoded exactly when it is made of
-// upper-case hexadecimal digits, anything else stays as it was, and FFbase
-// undoes baseFF on every line that baseFF takes.
+// Decoding hexadecimal on arbitrary lines: a line is decoded exactly when it
+// is made of upper-case hexadecimal digits, anything else stays as it was, and
+// decoding undoes encoding on every line that encoding takes.
 
 #include "fuzz_input.h"
 
-#include "cipher/working_state.h"
 #include "encodings/radix.h"
 
 #include <optional>
@@ -56,35 +55,35 @@ QString upperHex(QStringView line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    WorkingState &s = fuzz::builtState();
     const QStringList lines = fuzz::linesFromBytes(data, size);
 
-    const QStringList decoded = FFbase(s, lines);
-    fuzz::check(decoded.size() == lines.size(), "FFbase keeps the line count");
+    const Conversion decoding = decodeHex(lines);
+    const QStringList &decoded = decoding.lines;
+    fuzz::check(decoded.size() == lines.size(), "decoding keeps the line count");
     qint64 read = 0;
     qint64 written = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         read += lines[i].size();
         if (const auto expected = decodedByRule(lines[i])) {
-            fuzz::check(decoded[i] == *expected, "FFbase decodes an accepted line", lines[i]);
+            fuzz::check(decoded[i] == *expected, "decoding takes an accepted line", lines[i]);
             written += expected->size();
         } else {
-            fuzz::check(decoded[i] == lines[i], "FFbase keeps a rejected line", lines[i]);
+            fuzz::check(decoded[i] == lines[i], "decoding keeps a rejected line", lines[i]);
         }
     }
-    fuzz::check(s.karsayg == read, "karsayg counts every code unit read");
-    fuzz::check(s.karsayc == written, "karsayc counts the decoded lines");
+    fuzz::check(decoding.unitsRead == read, "every code unit read is counted");
+    fuzz::check(decoding.unitsWritten == written, "the decoded lines are counted");
 
-    const QStringList encoded = baseFF(s, lines);
-    fuzz::check(encoded.size() == lines.size(), "baseFF keeps the line count");
-    const QStringList back = FFbase(s, encoded);
+    const QStringList encoded = encodeHex(lines).lines;
+    fuzz::check(encoded.size() == lines.size(), "encoding keeps the line count");
+    const QStringList back = decodeHex(encoded).lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!isLatin1Printable(lines[i])) {
-            fuzz::check(encoded[i] == lines[i], "baseFF keeps a rejected line", lines[i]);
+            fuzz::check(encoded[i] == lines[i], "encoding keeps a rejected line", lines[i]);
             continue;
         }
-        fuzz::check(encoded[i] == upperHex(lines[i]), "baseFF writes upper-case hex", lines[i]);
-        fuzz::check(back[i] == lines[i], "FFbase undoes baseFF", lines[i]);
+        fuzz::check(encoded[i] == upperHex(lines[i]), "encoding writes upper-case hex", lines[i]);
+        fuzz::check(back[i] == lines[i], "decoding undoes encoding", lines[i]);
     }
     return 0;
 }

@@ -2,14 +2,13 @@
 
 #include "reference_digit_groups.h"
 
-#include "cipher/working_state.h"
+#include "reference_state.h"
 
 #include <cmath>
 #include <vector>
 
 namespace reference {
 
-using quantum::WorkingState;
 
 namespace {
 
@@ -34,7 +33,7 @@ int evenXy(int xy)
 }
 
 // Noise-free residues of one block of bytes, fn[1..yk], through the classic cevs.
-void residuesOf(WorkingState &s, const std::vector<int> &bytes, std::size_t from, int xy)
+void residuesOf(State &s, const std::vector<int> &bytes, std::size_t from, int xy)
 {
     for (int k = 0; k <= xy; ++k)
         s.fn[k] = 0;
@@ -44,7 +43,7 @@ void residuesOf(WorkingState &s, const std::vector<int> &bytes, std::size_t from
 }
 
 // Residues yn[2..xy+1] back to the block's yk bytes; false when the check fails.
-bool bytesOf(WorkingState &s, int xy, std::vector<int> &out)
+bool bytesOf(State &s, int xy, std::vector<int> &out)
 {
     s.kontrol = 0;
     bnan(s, xy + 1);
@@ -68,7 +67,7 @@ QString unitsOf(const std::vector<int> &bytes)
 
 } // namespace
 
-void keySchedule(WorkingState &s, const QString &password)
+void keySchedule(State &s, const QString &password)
 {
     const int yk = std::min<int>(int(password.size()), 17);
     std::vector<int> sifre;
@@ -125,7 +124,7 @@ void keySchedule(WorkingState &s, const QString &password)
     hkon(s, s.xy + 1);
 }
 
-QString encipher(WorkingState &s, Mode mode, const QString &line)
+QString encipher(State &s, Mode mode, const QString &line)
 {
     const int h = int(line.size());
     const int yk = s.yk;
@@ -176,7 +175,7 @@ QString encipher(WorkingState &s, Mode mode, const QString &line)
     return out;
 }
 
-QString encipherWithNoise(WorkingState &s, Mode mode, const QString &line,
+QString encipherWithNoise(State &s, Mode mode, const QString &line,
                           const quantum::Moment &now)
 {
     const bool photon = mode == Mode::Photon;
@@ -231,7 +230,7 @@ QString encipherWithNoise(WorkingState &s, Mode mode, const QString &line,
     return out;
 }
 
-QString decipher(WorkingState &s, Mode mode, const QString &line)
+QString decipher(State &s, Mode mode, const QString &line)
 {
     const int h = int(line.size());
     std::vector<int> bytes;

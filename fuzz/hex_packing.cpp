@@ -1,12 +1,12 @@
-// Memo packing on arbitrary lines. Unpacking turns a line exactly when all its
+// Hexadecimal packing on arbitrary lines. Unpacking turns a line exactly when all its
 // characters are symbols, leaves anything else as it was, and packing its
 // result gives the line back; packing takes exactly the lines of digit
 // characters, and unpacking gives back a line of upper-case hex pairs.
 
 #include "fuzz_input.h"
 
-#include "cipher/working_state.h"
-#include "encodings/memo_packing.h"
+#include "cipher/alphabets.h"
+#include "encodings/hex_packing.h"
 
 #include <optional>
 #include <vector>
@@ -15,17 +15,15 @@ namespace {
 
 using namespace quantum;
 
-constexpr int packing = 1;
-constexpr int unpacking = 2;
 constexpr char16_t highestSymbolCode = 12463;
 
-// The rule read plainly: every character one of goksel[0..255] (by fot), with
+// The rule read plainly: every character one of the first 256 symbols, with
 // a code of at most 12463; each becomes the two hex digits of its index.
-std::optional<QString> unpackedByRule(const WorkingState &s, QStringView line)
+std::optional<QString> unpackedByRule(QStringView line)
 {
     QString digits;
     for (QChar c : line) {
-        const int index = s.fot[c.unicode()];
+        const int index = alphabets().symbolPosition[c.unicode()];
         if (index < 0 || index > 255 || c.unicode() > highestSymbolCode)
             return std::nullopt;
         digits += QStringLiteral("%1").arg(index, 2, 16, QChar(u'0')).toUpper();
@@ -33,14 +31,14 @@ std::optional<QString> unpackedByRule(const WorkingState &s, QStringView line)
     return digits;
 }
 
-// Digit characters: below 256, with a digit value (the position in gorsel plus
-// 10 above "@", minus 52 up to it) of at most 15.
-bool isDigitLine(const WorkingState &s, QStringView line)
+// Digit characters: below 256, with a digit value (the position in the digit
+// alphabet plus 10 above "@", minus 52 up to it) of at most 15.
+bool isDigitLine(QStringView line)
 {
     for (QChar c : line) {
         if (c.unicode() > 255)
             return false;
-        const int position = s.gorme[c.unicode()];
+        const int position = alphabets().digitPosition[c.unicode()];
         const int value = c.unicode() > 64 ? position + 10 : position - 52;
         if (value < 0 || value > 15)
             return false;
@@ -62,15 +60,15 @@ bool isUpperHexPairs(QStringView line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    WorkingState &s = fuzz::builtState();
     const QStringList lines = fuzz::linesFromBytes(data, size);
 
-    const QStringList unpacked = net(s, lines, unpacking);
+    const Conversion unpacking = unpackSymbolLines(lines);
+    const QStringList &unpacked = unpacking.lines;
     fuzz::check(unpacked.size() == lines.size(), "unpacking keeps the line count");
     qint64 written = 0;
     std::vector<bool> accepted(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto expected = unpackedByRule(s, lines[i])) {
+        if (const auto expected = unpackedByRule(lines[i])) {
             fuzz::check(unpacked[i] == *expected, "unpacking turns a symbol line", lines[i]);
             written += expected->size();
             accepted[i] = true;
@@ -78,18 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fuzz::check(unpacked[i] == lines[i], "unpacking keeps a rejected line", lines[i]);
         }
     }
-    fuzz::check(s.karsayc == written, "karsayc counts the unpacked lines");
+    fuzz::check(unpacking.unitsWritten == written, "the unpacked lines are counted");
 
-    const QStringList repacked = net(s, unpacked, packing);
+    const QStringList repacked = packHexLines(unpacked).lines;
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (accepted[i])
             fuzz::check(repacked[i] == lines[i], "packing undoes unpacking", lines[i]);
 
-    const QStringList packed = net(s, lines, packing);
+    const QStringList packed = packHexLines(lines).lines;
     fuzz::check(packed.size() == lines.size(), "packing keeps the line count");
-    const QStringList back = net(s, packed, unpacking);
+    const QStringList back = unpackSymbolLines(packed).lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!isDigitLine(s, lines[i])) {
+        if (!isDigitLine(lines[i])) {
             fuzz::check(packed[i] == lines[i], "packing keeps a rejected line", lines[i]);
             continue;
         }

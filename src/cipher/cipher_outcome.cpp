@@ -1,0 +1,21 @@
+#include "cipher/cipher_outcome.h"
+
+#include <algorithm>
+
+namespace quantum {
+
+QList<qsizetype> CipherOutcome::linesWith(LineResult result, qsizetype limit) const
+{
+    QList<qsizetype> numbers;
+    for (std::size_t i = 0; i < results.size() && numbers.size() < limit; ++i)
+        if (results[i] == result)
+            numbers.append(static_cast<qsizetype>(i) + 1);
+    return numbers;
+}
+
+qsizetype CipherOutcome::count(LineResult result) const
+{
+    return std::count(results.begin(), results.end(), result);
+}
+
+} // namespace quantum

@@ -2,7 +2,9 @@
 # Installs the Debian packages the build, the tests and the screenshots need,
 # and only those that are missing. The desktop files are checked with
 # desktop-file-utils and appstream; librsvg2-bin renders the icons; the
-# real-window test drives the program with xdotool and reads the clipboard with xclip.
+# real-window test drives the program with xdotool and reads the clipboard with xclip;
+# the package test builds the .deb with dpkg-dev (dpkg-shlibdeps computes its
+# dependencies, file and binutils let CPack strip it) and checks it with lintian.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth x11-utils imagemagick xdotool xclip
   desktop-file-utils appstream librsvg2-bin
+  dpkg-dev file binutils lintian
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 

@@ -126,7 +126,7 @@ void libraryFigures()
                 // The routines as first written on a sample of the same ciphertext.
                 const QStringList sample = cipher.mid(0, 200);
                 reference::State r;
-                reference::keySchedule(r, password);
+                reference::keySchedule(r, password, s.clock);
                 const double ref = processorSecondsOf(
                     [&] {
                         for (const QString &line : sample)

@@ -99,11 +99,11 @@ int lastModulus(const Key &key, CipherMode mode)
 
 void checkKeySchedule(const Key &key, const reference::State &r)
 {
-    bool same = key.length == r.yk && key.lastModulus == r.xy;
-    for (int i = 2; same && i <= r.xy + 1; ++i)
-        same = key.moduli[i] == r.an[i];
-    for (int k = 0; same && k < r.xy; ++k)
-        same = key.stream[k] % 256 == r.mask[k] % 256;
+    bool same = key.length == r.length && key.lastModulus == r.lastModulus;
+    for (int i = 2; same && i <= r.lastModulus + 1; ++i)
+        same = key.moduli[i] == r.moduli[i];
+    for (int k = 0; same && k < r.lastModulus; ++k)
+        same = key.stream[k] % 256 == r.stream[k] % 256;
     check(same, "the key schedule gives the moduli and key stream of the reference");
 }
 
@@ -161,7 +161,7 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
     check(result.size() == input.lines.size(), "deciphering keeps the line count");
 
     reference::State r;
-    reference::keySchedule(r, input.password);
+    reference::keySchedule(r, input.password, s.clock);
     checkKeySchedule(key, r);
 
     const int xy = lastModulus(key, mode);

@@ -73,18 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList &lines = input.lines;
 
     CipherState s = fuzz::startedState(fuzz::seedOf(data, size));
-    // The reference starts from the same key material and noise values: a
-    // copy of the state draws the same key, and the sums at start-up are
-    // below what the commands reduce them by.
-    CipherState copy = s;
-    const Key key = scheduleKey(input.password, copy);
+    // The reference draws the same noise weights from a copy of the clock and
+    // random source; the sums at start-up are below what the commands reduce
+    // them by.
+    CipherState keyed = fuzz::startedState();
+    const Key key = scheduleKey(input.password, keyed);
     reference::State r;
-    reference::keySchedule(r, input.password);
-    std::copy(key.noiseWeights.begin(), key.noiseWeights.end(), r.secras.begin());
-    r.zam = key.noiseOffset;
-    r.test = copy.byteSum;
-    r.gpsran = copy.residueSum;
-    const Moment now = copy.clock();
+    const CipherState copy = s;
+    reference::keySchedule(r, input.password, copy.clock, copy.random);
+    r.byteSum = s.byteSum;
+    r.residueSum = s.residueSum;
+    const Moment now = s.clock();
 
     const CipherOutcome enciphered = encrypt(s, mode, input.password, lines, quantum);
     const QStringList &cipher = enciphered.lines;

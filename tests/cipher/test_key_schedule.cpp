@@ -211,11 +211,13 @@ private slots:
                 fixture::mixedText(random, std::uniform_int_distribution<int>(3, 20)(random));
             const Key key = keyOf(password);
             reference::State r;
-            reference::keySchedule(r, password);
-            QCOMPARE(key.length, r.yk);
-            QCOMPARE(key.lastModulus, r.xy);
-            QCOMPARE(range(key.moduli, 1, 100), range(r.an, 1, 100));
-            QCOMPARE(range(key.stream, 0, 63), range(r.mask, 0, 63));
+            reference::keySchedule(r, password, fixture::startedState().clock);
+            QCOMPARE(key.length, r.length);
+            QCOMPARE(key.lastModulus, r.lastModulus);
+            QCOMPARE(range(key.moduli, 1, 100), range(r.moduli, 1, 100));
+            QCOMPARE(range(key.stream, 0, 63), range(r.stream, 0, 63));
+            QCOMPARE(range(key.noiseWeights, 0, 63), range(r.noiseWeights, 0, 63));
+            QCOMPARE(key.noiseOffset, r.noiseOffset);
         }
     }
 };

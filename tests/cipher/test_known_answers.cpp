@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(deciphered.lines, lines);
 
         reference::State r;
-        reference::keySchedule(r, password);
+        reference::keySchedule(r, password, s.clock);
         QCOMPARE(reference::encipher(r, mode, line), cipher);
         QCOMPARE(reference::decipher(r, mode, cipher), line);
     }
@@ -144,12 +144,11 @@ private slots:
             const quantum::Key key = quantum::scheduleKey(password, s);
             s.byteSum = start + round;
             s.residueSum = start * 3 + round;
+            // The reference draws its own noise weights from the same clock.
             reference::State r;
-            reference::keySchedule(r, password);
-            std::copy(key.noiseWeights.begin(), key.noiseWeights.end(), r.secras.begin());
-            r.zam = key.noiseOffset;
-            r.test = s.byteSum;
-            r.gpsran = s.residueSum;
+            reference::keySchedule(r, password, s.clock);
+            r.byteSum = s.byteSum;
+            r.residueSum = s.residueSum;
 
             QStringList lines;
             for (int i = 0; i < 5; ++i)
@@ -163,8 +162,8 @@ private slots:
                     : quantum::encipherElectron(key, s, lines, true, instructions).lines;
             for (int i = 0; i < lines.size(); ++i)
                 QCOMPARE(noisy.at(i), reference::encipherWithNoise(r, mode, lines.at(i), now));
-            QCOMPARE(s.byteSum, r.test);
-            QCOMPARE(s.residueSum, r.gpsran);
+            QCOMPARE(s.byteSum, r.byteSum);
+            QCOMPARE(s.residueSum, r.residueSum);
         }
     }
 };

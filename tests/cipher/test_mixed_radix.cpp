@@ -1,5 +1,5 @@
 #include "cipher_fixture.h"
-#include "reference_digit_groups.h"
+#include "digits_as_written.h"
 
 #include "cipher/key_schedule.h"
 #include "cipher/mixed_radix.h"
@@ -29,10 +29,10 @@ Key keyed(std::mt19937 &random, int length, bool even = false)
 std::unique_ptr<reference::State> referenceFor(const Key &key)
 {
     auto r = std::make_unique<reference::State>();
-    r->yk = key.length;
-    r->xy = key.lastModulus;
-    std::copy(key.moduli.begin(), key.moduli.end(), r->an.begin());
-    reference::hkon(*r, r->xy + 1);
+    r->length = key.length;
+    r->lastModulus = key.lastModulus;
+    std::copy(key.moduli.begin(), key.moduli.end(), r->moduli.begin());
+    reference::buildProducts(*r, r->lastModulus + 1);
     return r;
 }
 
@@ -140,7 +140,7 @@ private slots:
                 QCOMPARE(d.divide(g, 1, h), h);
             for (int f = 0; f <= 2 * m; f += 1 + int(random() % 5))
                 for (int h = -2; h <= m + 1; ++h)
-                    QCOMPARE(d.divide(g, f, h), reference::bolb(*r, g, f, h));
+                    QCOMPARE(d.divide(g, f, h), reference::divideBySearch(*r, g, f, h));
         }
     }
 
@@ -171,17 +171,17 @@ private slots:
             const auto r = referenceFor(key);
             const int last = key.lastModulus, t = last + 1;
             for (int k = 0; k <= last; ++k)
-                r->fn[k] = 0;
+                r->blockDigits[k] = 0;
             std::vector<int> block;
             for (int k = 1; k <= last - 1; ++k) {
-                r->fn[k] = k <= key.length || round % 2 ? int(random() % 256) : 0;
+                r->blockDigits[k] = k <= key.length || round % 2 ? int(random() % 256) : 0;
                 if (k <= key.length)
-                    block.push_back(r->fn[k]);
+                    block.push_back(r->blockDigits[k]);
             }
-            reference::cevs(*r, 256, last);
+            reference::residuesOf(*r, 256, last);
             if (round % 2 == 0) { // no digits above the block's
                 const auto residues = residuesOf(key, block);
-                QCOMPARE(digits(r->en, 2, last),
+                QCOMPARE(digits(r->residues, 2, last),
                          std::vector<int>(residues.begin() + 2, residues.begin() + last + 1));
             }
 
@@ -189,47 +189,47 @@ private slots:
             for (int i = 2; i <= t; ++i) {
                 switch (round % 5) {
                 case 0: // a good block
-                    r->yn[i] = r->en[i];
+                    r->readBack[i] = r->residues[i];
                     break;
                 case 1: // in range
-                    r->yn[i] = int(random() % key.moduli[i]);
+                    r->readBack[i] = int(random() % key.moduli[i]);
                     break;
                 case 2: // read back from text: too large or below zero
-                    r->yn[i] = int(random() % 4400) - 255;
+                    r->readBack[i] = int(random() % 4400) - 255;
                     break;
                 case 3: // a good block with one residue off
-                    r->yn[i] =
-                        r->en[i] + (i == 2 + round % (last - 1) ? 1 + int(random() % 300) : 0);
+                    r->readBack[i] = r->residues[i] +
+                                     (i == 2 + round % (last - 1) ? 1 + int(random() % 300) : 0);
                     break;
                 default: // a good block with residues moved by multiples of their moduli
-                    r->yn[i] = r->en[i] + key.moduli[i] * (int(random() % 23) - 2);
+                    r->readBack[i] = r->residues[i] + key.moduli[i] * (int(random() % 23) - 2);
                 }
-                d.readBack[i] = r->yn[i];
+                d.readBack[i] = r->readBack[i];
             }
-            r->kontrol = d.zeroChecks = 0;
+            r->zeroChecks = d.zeroChecks = 0;
             d.reduce(t);
-            reference::bnan(*r, t);
-            QCOMPARE(digits(d.reduced, 2, t), digits(r->bn, 2, t));
+            reference::reduce(*r, t);
+            QCOMPARE(digits(d.reduced, 2, t), digits(r->reduced, 2, t));
             d.toMixedRadix(t);
-            reference::ceve(*r, t);
-            QCOMPARE(d.zeroChecks, r->kontrol);
-            QCOMPARE(d.mixedRadix, r->dn);
-            QCOMPARE(digits(d.partialSums, 2, t), digits(r->cn, 2, t));
+            reference::toMixedRadix(*r, t);
+            QCOMPARE(d.zeroChecks, r->zeroChecks);
+            QCOMPARE(d.mixedRadix, r->mixedRadix);
+            QCOMPARE(digits(d.partialSums, 2, t), digits(r->partialSums, 2, t));
             const int top = d.toDigits(256, last);
-            reference::cevy(*r, 256, last);
-            QCOMPARE(top, reference::cevyTop(*r, 256, last));
+            reference::toDigits(*r, 256, last);
+            QCOMPARE(top, reference::digitCount(*r, 256, last));
             QVERIFY(top >= key.length + 1);
-            QCOMPARE(digits(d.digits, 2, top), digits(r->un, 2, top));
+            QCOMPARE(digits(d.digits, 2, top), digits(r->digits, 2, top));
 
             // The block conversion of the modes.
             quantum::ResidueSystem system(key);
             std::array<int, 64> readBack{};
-            std::copy(r->yn.begin(), r->yn.begin() + 64, readBack.begin());
+            std::copy(r->readBack.begin(), r->readBack.begin() + 64, readBack.begin());
             std::array<quint8, 32> bytes{};
-            QCOMPARE(system.decode(readBack.data(), bytes.data()), r->kontrol >= 3);
-            if (r->kontrol >= 3)
+            QCOMPARE(system.decode(readBack.data(), bytes.data()), r->zeroChecks >= 3);
+            if (r->zeroChecks >= 3)
                 QCOMPARE(std::vector<int>(bytes.begin(), bytes.begin() + key.length),
-                         digits(r->un, 2, key.length + 1));
+                         digits(r->digits, 2, key.length + 1));
         }
     }
 };

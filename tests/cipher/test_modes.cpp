@@ -216,7 +216,7 @@ private slots:
             QCOMPARE(outcome.results, resultsFor(plain, LineResult::Enciphered));
             if (!quantum) {
                 reference::State r;
-                reference::keySchedule(r, password);
+                reference::keySchedule(r, password, s.clock);
                 for (int i = 0; i < plain.size(); ++i)
                     QCOMPARE(cipher.at(i), reference::encipher(r, mode, plain.at(i)));
             }
@@ -264,7 +264,7 @@ private slots:
                             quantum::alphabets().digitPosition[c.unicode()] < 64);
             QCOMPARE(decipher(s, Mode::Electron, password, cipher).lines, plain);
             reference::State r;
-            reference::keySchedule(r, password);
+            reference::keySchedule(r, password, s.clock);
             for (int i = 0; i < plain.size(); ++i)
                 QCOMPARE(reference::decipher(r, Mode::Electron, cipher.at(i)), plain.at(i));
         }

@@ -38,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::check(folder.isValid() && folderSet, "a temporary folder is made");
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QStringList lines = decodeLines(bytes);
+    const QStringList lines = decodeText(bytes).lines;
     for (const QString &line : lines)
         fuzz::check(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(u'\0')),
                     "a decoded line holds no break and no U+0000", line);
 
     const QByteArray encoded = encodeLines(lines);
     fuzz::check(encoded.startsWith("\xFF\xFE"), "a saved file starts with FF FE");
-    fuzz::check(decodeLines(encoded) == afterSaving(lines), "decoding undoes encoding");
+    fuzz::check(decodeText(encoded).lines == afterSaving(lines), "decoding undoes encoding");
 
     writeBytes(textFilePath(QStringLiteral("input")), bytes);
     const TextFile opened = readTextFile(QStringLiteral("input"));

@@ -1,6 +1,9 @@
 #include "files/file_format.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace quantum {
 
@@ -20,6 +23,72 @@ QString withoutNul(QStringView line)
     QString out = line.toString();
     out.remove(QChar(u'\0'));
     return out;
+}
+
+// Code units exactly as they are, lone surrogates included; an odd last byte is left out.
+QString fromUtf16(QByteArrayView bytes, TextEncoding encoding)
+{
+    const qsizetype units = bytes.size() / 2;
+    if (units == 0)
+        return {}; // an empty string has no buffer to copy into
+    QString text(units, Qt::Uninitialized);
+    if (encoding == TextEncoding::Utf16BigEndian)
+        qFromBigEndian<char16_t>(bytes.data(), units, text.data());
+    else
+        qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
+    return text;
+}
+
+struct Utf8Text {
+    QString text;
+    bool valid;
+};
+
+// A further mark is text, as in UTF-16; an unfinished sequence at the end is invalid.
+Utf8Text fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    return {std::move(text), !decoder.hasError()};
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    const bool hasNul = text.contains(QChar(u'\0'));
+    const QStringView view(text);
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QStringView line = view.sliced(start, end - start);
+        lines.append(hasNul ? withoutNul(line) : line.toString());
+    };
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const char16_t c = view[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        take(i);
+        if (c == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    take(view.size());
+    return lines;
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16BigEndian:
+        return QStringLiteral("UTF-16 big-endian");
+    case TextEncoding::Utf16LittleEndian:
+        break;
+    }
+    return QStringLiteral("UTF-16 little-endian");
 }
 
 } // namespace
@@ -42,37 +111,52 @@ QByteArray encodeLines(const QStringList &lines)
     return bytes;
 }
 
-QStringList decodeLines(const QByteArray &bytes)
+DecodedText decodeText(const QByteArray &bytes)
 {
-    const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(bytes.constData(), units, text.data());
-    if (bytes.size() % 2 != 0)
-        text += QChar(QChar::ReplacementCharacter);
-    if (text.startsWith(QChar(byteOrderMark)))
-        text.remove(0, 1);
-
-    QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    const bool hasNul = text.contains(QChar(u'\0'));
-    const QStringView view(text);
-    qsizetype start = 0;
-    const auto take = [&](qsizetype end) {
-        const QStringView line = view.sliced(start, end - start);
-        lines.append(hasNul ? withoutNul(line) : line.toString());
-    };
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const char16_t c = view[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        take(i);
-        if (c == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    DecodedText result;
+    QByteArrayView rest(bytes);
+    QString text;
+    if (rest.startsWith("\xEF\xBB\xBF")) {
+        Utf8Text utf8 = fromUtf8(rest.sliced(3));
+        result.encoding = TextEncoding::Utf8;
+        result.invalidUtf8 = !utf8.valid;
+        text = std::move(utf8.text);
+    } else {
+        if (rest.startsWith("\xFE\xFF")) {
+            result.encoding = TextEncoding::Utf16BigEndian;
+            rest = rest.sliced(2);
+        } else if (rest.startsWith("\xFF\xFE")) {
+            rest = rest.sliced(2);
+        } else if (!rest.isEmpty() && !std::memchr(rest.data(), 0, size_t(rest.size()))) {
+            // UTF-16 of Latin text holds zero bytes; text that has none and
+            // reads as UTF-8 is taken to be UTF-8, as most editors write it.
+            Utf8Text utf8 = fromUtf8(rest);
+            if (utf8.valid) {
+                result.encoding = TextEncoding::Utf8;
+                text = std::move(utf8.text);
+            }
+        }
+        if (result.encoding != TextEncoding::Utf8) {
+            result.oddByteDropped = rest.size() % 2 != 0;
+            text = fromUtf16(rest, result.encoding);
+        }
     }
-    take(view.size());
-    return lines;
+    result.lines = splitLines(text);
+    return result;
+}
+
+std::optional<QString> readingNotice(const DecodedText &text)
+{
+    if (text.encoding == TextEncoding::Utf16LittleEndian && !text.oddByteDropped)
+        return std::nullopt;
+    QString notice = QStringLiteral("The file was read as %1.").arg(encodingName(text.encoding));
+    if (text.oddByteDropped)
+        notice += QStringLiteral(" It ended in an odd byte, which was dropped.");
+    if (text.invalidUtf8)
+        notice += QStringLiteral(" Bytes that are not UTF-8 were read as U+FFFD.");
+    notice +=
+        QStringLiteral(" Save writes the text as UTF-16 little-endian with a byte-order mark.");
+    return notice;
 }
 
 } // namespace quantum

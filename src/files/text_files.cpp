@@ -133,7 +133,7 @@ TextFile readTextFile(const QString &name)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, cannotOpen(path, file.errorString())};
-    return {decodeLines(bytes), std::nullopt};
+    return {decodeText(bytes), std::nullopt};
 }
 
 } // namespace quantum

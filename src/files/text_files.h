@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/file_format.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +41,8 @@ using FileError = std::optional<QString>;
 // was. The folder is created when missing; subfolders are not.
 [[nodiscard]] FileError writeTextFile(const QString &name, const QStringList &lines);
 
-struct TextFile {
-    QStringList lines;
+// The lines and how they were read; no lines when there is an error.
+struct TextFile : DecodedText {
     FileError error;
 };
 [[nodiscard]] TextFile readTextFile(const QString &name);

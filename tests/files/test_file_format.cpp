@@ -2,8 +2,9 @@
 
 #include <QTest>
 
-using quantum::decodeLines;
+using quantum::decodeText;
 using quantum::encodeLines;
+using quantum::TextEncoding;
 
 namespace {
 
@@ -26,9 +27,35 @@ QByteArray utf16le(const QString &text)
     return out;
 }
 
+QByteArray utf16be(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        out.append(char(c.unicode() >> 8));
+        out.append(char(c.unicode() & 0xFF));
+    }
+    return out;
+}
+
 const QByteArray mark = bytes({0xFF, 0xFE});
+const QByteArray bigEndianMark = bytes({0xFE, 0xFF});
+const QByteArray utf8Mark = bytes({0xEF, 0xBB, 0xBF});
+
+QStringList decodeLines(const QByteArray &file)
+{
+    return decodeText(file).lines;
+}
+
+const QString manyScripts =
+    QString::fromUtf16(u"Caf\u00E9 \u041F\u0440\u0438\u0432\u0435\u0442 "
+                       u"\u4E16\u754C\r\n\U0001F600 \u05E9\u05DC\u05D5\u05DD");
+const QStringList manyScriptsLines{
+    QString::fromUtf16(u"Caf\u00E9 \u041F\u0440\u0438\u0432\u0435\u0442 \u4E16\u754C"),
+    QString::fromUtf16(u"\U0001F600 \u05E9\u05DC\u05D5\u05DD")};
 
 } // namespace
+
+Q_DECLARE_METATYPE(TextEncoding)
 
 class TestFileFormat : public QObject {
     Q_OBJECT
@@ -79,10 +106,6 @@ private slots:
             << mark + mark + utf16le("x") << QStringList{QChar(0xFEFF) + QString("x")};
         QTest::newRow("U+0000 dropped, as the memo does")
             << mark + utf16le(QString::fromUtf16(u"a\0b\r\n\0", 6)) << QStringList{"ab", ""};
-        QTest::newRow("odd trailing byte shows as a replacement character")
-            << mark + utf16le("ab") + bytes({'c'}) << QStringList{QString::fromUtf16(u"ab\uFFFD")};
-        QTest::newRow("UTF-8 bytes read as UTF-16 code units")
-            << QByteArray("abcd") << QStringList{QString::fromUtf16(u"\u6261\u6463")};
     }
     void decoding()
     {
@@ -120,6 +143,106 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QCOMPARE(decodeLines(encodeLines(lines)), lines);
+    }
+
+    void theEncodingFollowsTheMarkOrTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<bool>("oddByteDropped");
+        QTest::addColumn<bool>("invalidUtf8");
+        const auto le = TextEncoding::Utf16LittleEndian;
+        const auto be = TextEncoding::Utf16BigEndian;
+        const auto utf8 = TextEncoding::Utf8;
+        QTest::newRow("FF FE: UTF-16 little-endian")
+            << mark + utf16le(manyScripts) << manyScriptsLines << le << false << false;
+        QTest::newRow("FE FF: UTF-16 big-endian")
+            << bigEndianMark + utf16be(manyScripts) << manyScriptsLines << be << false << false;
+        QTest::newRow("EF BB BF: UTF-8")
+            << utf8Mark + manyScripts.toUtf8() << manyScriptsLines << utf8 << false << false;
+        QTest::newRow("UTF-8 without a mark")
+            << manyScripts.toUtf8() << manyScriptsLines << utf8 << false << false;
+        QTest::newRow("ASCII without a mark is UTF-8")
+            << QByteArray("abcd") << QStringList{"abcd"} << utf8 << false << false;
+        QTest::newRow("UTF-16 little-endian without a mark")
+            << utf16le(manyScripts) << manyScriptsLines << le << false << false;
+        QTest::newRow("valid UTF-8 with a zero byte is UTF-16 little-endian")
+            << QByteArray("a\0b\0", 4) << QStringList{"ab"} << le << false << false;
+        QTest::newRow("not UTF-8, no zero byte: UTF-16 little-endian")
+            << bytes({0xE9, 0x4E, 0x16, 0x4E}) << QStringList{QString::fromUtf16(u"\u4EE9\u4E16")}
+            << le << false << false;
+        QTest::newRow("a UTF-8 sequence cut at the end is not UTF-8")
+            << QByteArray("ab\xE4\xB8") << QStringList{QString::fromUtf16(u"\u6261\uB8E4")} << le
+            << false << false;
+        QTest::newRow("odd length, marked: the last byte dropped")
+            << mark + utf16le("ab") + bytes({'c'}) << QStringList{"ab"} << le << true << false;
+        QTest::newRow("odd length, big-endian: the last byte dropped")
+            << bigEndianMark + utf16be("ab") + bytes({'c'}) << QStringList{"ab"} << be << true
+            << false;
+        QTest::newRow("odd length, no mark, a zero byte: the last byte dropped")
+            << utf16le("ab") + bytes({'c'}) << QStringList{"ab"} << le << true << false;
+        QTest::newRow("odd length UTF-8 loses nothing")
+            << QByteArray("abc") << QStringList{"abc"} << utf8 << false << false;
+        QTest::newRow("marked UTF-8 that is not UTF-8")
+            << utf8Mark + QByteArray("a\xFF"
+                                     "b")
+            << QStringList{QString::fromUtf16(u"a\uFFFDb")} << utf8 << false << true;
+        QTest::newRow("a second UTF-8 mark is text")
+            << utf8Mark + utf8Mark + QByteArray("x") << QStringList{QChar(0xFEFF) + QString("x")}
+            << utf8 << false << false;
+        QTest::newRow("big-endian lines and U+0000")
+            << bigEndianMark + utf16be(QString::fromUtf16(u"a\0b\rc", 5)) << QStringList{"ab", "c"}
+            << be << false << false;
+        QTest::newRow("UTF-8 lines and U+0000 after the mark")
+            << utf8Mark + QByteArray("a\0b\nc\r\n", 7) << QStringList{"ab", "c", ""} << utf8
+            << false << false;
+        QTest::newRow("an empty file") << QByteArray() << QStringList{} << le << false << false;
+    }
+    void theEncodingFollowsTheMarkOrTheBytes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(bool, oddByteDropped);
+        QFETCH(bool, invalidUtf8);
+        const quantum::DecodedText text = decodeText(file);
+        QCOMPARE(text.lines, lines);
+        QCOMPARE(text.encoding, encoding);
+        QCOMPARE(text.oddByteDropped, oddByteDropped);
+        QCOMPARE(text.invalidUtf8, invalidUtf8);
+    }
+
+    void theUserIsToldWhatReadingChanged_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("notice"); // null when there is nothing to tell
+        const QString saveWrites =
+            " Save writes the text as UTF-16 little-endian with a byte-order mark.";
+        QTest::newRow("UTF-16 little-endian") << mark + utf16le("ab") << QString();
+        QTest::newRow("UTF-16 little-endian without a mark") << utf16le("ab") << QString();
+        QTest::newRow("UTF-8") << QByteArray("ab") << "The file was read as UTF-8." + saveWrites;
+        QTest::newRow("UTF-16 big-endian")
+            << bigEndianMark + utf16be("ab")
+            << "The file was read as UTF-16 big-endian." + saveWrites;
+        QTest::newRow("odd byte")
+            << mark + utf16le("ab") + bytes({'c'})
+            << "The file was read as UTF-16 little-endian. It ended in an odd byte, which was "
+               "dropped." +
+                   saveWrites;
+        QTest::newRow("not UTF-8 after the mark")
+            << utf8Mark + QByteArray("\xFF")
+            << "The file was read as UTF-8. Bytes that are not UTF-8 were read as U+FFFD." +
+                   saveWrites;
+    }
+    void theUserIsToldWhatReadingChanged()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, notice);
+        const std::optional<QString> told = quantum::readingNotice(decodeText(file));
+        QCOMPARE(told.has_value(), !notice.isNull());
+        if (told)
+            QCOMPARE(*told, notice);
     }
 };
 

@@ -145,6 +145,16 @@ private slots:
         QCOMPARE(file.lines, lines);
     }
 
+    void readingTellsHowTheFileWasRead()
+    {
+        put("File.txt", "caf\xC3\xA9\n\xF0\x9F\x98\x80");
+        const TextFile file = readTextFile("File");
+        QCOMPARE(file.error, std::nullopt);
+        QCOMPARE(file.lines, (QStringList{QString::fromUtf16(u"caf\u00E9"),
+                                          QString::fromUtf16(u"\U0001F600")}));
+        QCOMPARE(file.encoding, TextEncoding::Utf8);
+    }
+
     void writingReplacesAnExistingFile()
     {
         put("File.txt", QByteArray(1000, 'x'));

@@ -38,6 +38,18 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// The folder holds the user's texts, so it is made for its owner alone; the
+// folders above it are made as usual. A folder that exists keeps its mode.
+void makeFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, ownerOnly | QFile::ExeOwner);
+}
+
 } // namespace
 
 QString textFolder()
@@ -103,11 +115,16 @@ FileError writeTextFile(const QString &name, const QStringList &lines)
     const QString path = textFilePath(name);
     if (!isAllowedFileName(name))
         return cannotCreate(path, notAllowed());
-    QDir().mkpath(textFolder());
+    makeFolder(textFolder());
+    // A new file is its owner's alone; a replaced one keeps its mode.
+    const QFileInfo old(path);
+    const QFile::Permissions mode = old.exists() ? old.permissions() : ownerOnly;
     // Unbuffered, so that every refused byte shows here: QSaveFile commits a
     // file whose buffered bytes the disk refused as if all were written.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotCreate(path, file.errorString());
+    if (!file.setPermissions(mode)) // before a byte of the text is in it
         return cannotCreate(path, file.errorString());
     const QByteArray bytes = encodeLines(lines);
     // A short write sets no error; writing the rest then names the reason.

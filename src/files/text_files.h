@@ -38,7 +38,9 @@ QStringList listTextFiles();
 using FileError = std::optional<QString>;
 
 // Writes the lines atomically: the file is either replaced whole or left as it
-// was. The folder is created when missing; subfolders are not.
+// was. The folder is created when missing, for its owner only (0700);
+// subfolders are not. A new file is its owner's only (0600); a replaced one
+// keeps its mode.
 [[nodiscard]] FileError writeTextFile(const QString &name, const QStringList &lines);
 
 // The lines and how they were read; no lines when there is an error.

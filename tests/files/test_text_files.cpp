@@ -7,7 +7,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace quantum;
+
+namespace {
+
+// The usual umask, whatever the test runs under: files 0644 and folders 0755
+// unless the program asks for less.
+class UsualUmask {
+public:
+    UsualUmask() : m_before(umask(022)) {}
+    ~UsualUmask() { umask(m_before); }
+    UsualUmask(const UsualUmask &) = delete;
+    UsualUmask &operator=(const UsualUmask &) = delete;
+
+private:
+    mode_t m_before;
+};
+
+} // namespace
 
 class TestTextFiles : public QObject {
     Q_OBJECT
@@ -27,6 +46,14 @@ class TestTextFiles : public QObject {
     {
         QFile file(inFolder(relative));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    int mode(const QString &relative) const
+    {
+        struct stat info {};
+        if (stat(QFile::encodeName(inFolder(relative)).constData(), &info) != 0)
+            return -1;
+        return int(info.st_mode & 07777);
     }
 
 private slots:
@@ -143,6 +170,47 @@ private slots:
         const TextFile file = readTextFile("sub/notes");
         QCOMPARE(file.error, std::nullopt);
         QCOMPARE(file.lines, lines);
+    }
+
+    void aNewFolderAndANewFileAreTheOwnersOnly()
+    {
+        const UsualUmask usual;
+        setTextFolder(inFolder("home/.local/share/app"));
+        QCOMPARE(writeTextFile("File", {"secret"}), std::nullopt);
+        QCOMPARE(mode("home/.local/share/app"), 0700);
+        QCOMPARE(mode("home/.local/share/app/File.txt"), 0600);
+        QCOMPARE(mode("home/.local/share"), 0755); // the folders above are the system's
+        QCOMPARE(writeTextFile("Second", {"secret"}), std::nullopt);
+        QCOMPARE(mode("home/.local/share/app/Second.txt"), 0600);
+    }
+
+    void anExistingFolderKeepsItsMode()
+    {
+        const UsualUmask usual;
+        QVERIFY(QDir(m_dir.path()).mkdir("shared"));
+        QCOMPARE(mode("shared"), 0755);
+        setTextFolder(inFolder("shared"));
+        QCOMPARE(writeTextFile("File", {"x"}), std::nullopt);
+        QCOMPARE(mode("shared"), 0755);
+        QCOMPARE(mode("shared/File.txt"), 0600);
+    }
+
+    void anOverwrittenFileKeepsItsMode_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("0640: the group may read") << 0640;
+        QTest::newRow("0644: everyone may read") << 0644;
+        QTest::newRow("0600: its owner's only") << 0600;
+    }
+    void anOverwrittenFileKeepsItsMode()
+    {
+        QFETCH(int, before);
+        const UsualUmask usual;
+        put("File.txt", "old");
+        QVERIFY(chmod(QFile::encodeName(inFolder("File.txt")).constData(), mode_t(before)) == 0);
+        QCOMPARE(writeTextFile("File", {"new"}), std::nullopt);
+        QCOMPARE(contents("File.txt"), encodeLines({"new"}));
+        QCOMPARE(mode("File.txt"), before);
     }
 
     void readingTellsHowTheFileWasRead()

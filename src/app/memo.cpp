@@ -1,8 +1,9 @@
 #include "app/memo.h"
 
+#include "app/clipboard_data.h"
+
 #include <QAbstractUndoItem>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -403,7 +404,5 @@ QMimeData *Memo::createMimeDataFromSelection() const
         const int to = qMin(end - b.position(), b.length() - 1);
         parts.append(fromDocument(b.text().mid(from, to - from)));
     }
-    auto *data = new QMimeData;
-    data->setText(parts.join(QChar(u'\n')));
-    return data;
+    return clipboardData(parts.join(QChar(u'\n')));
 }

@@ -1,5 +1,6 @@
 #include "app/tform2.h"
 
+#include "app/clipboard_data.h"
 #include "app/edit_box.h"
 #include "app/memo.h"
 #include "app/wait_cursor.h"
@@ -18,7 +19,7 @@ void TForm2::Button3Click()
     // an empty selection leaves the clipboard as it was.
     const QString text = Memo1->text();
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        QGuiApplication::clipboard()->setMimeData(clipboardData(text));
     closeFileList(75);
 }
 

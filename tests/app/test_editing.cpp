@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,6 +36,17 @@ void lockEverything(TForm2 &form)
 bool cipherCommandsUnlocked(const TForm2 &form)
 {
     return form.SpeedButton1->isEnabled() && form.SpeedButton2->isEnabled();
+}
+
+const QString secretHint = QStringLiteral("x-kde-passwordManagerHint");
+
+// Whether the clipboard's data is marked as secret for clipboard managers.
+bool markedSecret()
+{
+    const QMimeData *data = clipboard()->mimeData();
+    if (!data->hasFormat(secretHint))
+        return false;
+    return data->data(secretHint) == "secret";
 }
 
 bool radixCommandsUnlocked(const TForm2 &form)
@@ -244,6 +256,53 @@ private slots:
         QCOMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
         form.Memo1->setFocus();
         QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::TextArea);
+    }
+
+    // Clipboard managers keep what is copied in their history, unless it is marked
+    // secret; ciphertext alone may stay there.
+    void copyMarksAnyPlaintextAsSecret_data()
+    {
+        QTest::addColumn<QRadioButton * TForm2::*>("encipheredIn"); // null: left as plaintext
+        QTest::addColumn<QString>("plainLineAdded");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("plaintext")
+            << static_cast<QRadioButton * TForm2::*>(nullptr) << QString() << true;
+        QTest::newRow("Proton ciphertext") << &TForm2::RadioButton1 << QString() << false;
+        QTest::newRow("Electron ciphertext with noise")
+            << &TForm2::RadioButton2 << QString() << false;
+        QTest::newRow("Photon ciphertext") << &TForm2::RadioButton3 << QString() << false;
+        QTest::newRow("ciphertext and one plain line")
+            << &TForm2::RadioButton2 << "Dear reader," << true;
+        QTest::newRow("ciphertext and an empty line") << &TForm2::RadioButton3 << "" << false;
+    }
+    void copyMarksAnyPlaintextAsSecret()
+    {
+        QFETCH(QRadioButton * TForm2::*, encipheredIn);
+        QFETCH(QString, plainLineAdded);
+        QFETCH(bool, secret);
+        TForm2 form;
+        form.show();
+        const QStringList plain{QString::fromUtf16(u"Caf\u00E9 au lait"), QString(), "tab\there"};
+        form.Memo1->setLines(plain);
+        if (encipheredIn) {
+            QVERIFY(form.CheckBox1->isChecked()); // the noise, too
+            (form.*encipheredIn)->click();
+            form.Edit1->setText("correct horse");
+            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+            QVERIFY(form.Memo1->lines() != plain);
+        }
+        if (!plainLineAdded.isNull())
+            form.Memo1->appendLines({plainLineAdded});
+
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(clipboard()->text(), form.Memo1->text());
+        QCOMPARE(markedSecret(), secret);
+
+        clipboard()->clear();
+        form.Memo1->setFocus();
+        QTest::keyClick(form.Memo1, Qt::Key_C, Qt::ControlModifier); // the text is still selected
+        QCOMPARE(clipboard()->text(), form.Memo1->text());
+        QCOMPARE(markedSecret(), secret);
     }
 };
 

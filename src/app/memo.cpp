@@ -211,19 +211,48 @@ void Memo::edit(QTextCursor cursor, int linesAfter,
 void Memo::replaceText(const QString &text, int linesAfter)
 {
     QTextDocument *doc = document();
-    const qint64 step = historyBytes(doc->characterCount(), doc->blockCount()) +
-                        historyBytes(text.size(), linesAfter);
+    const qint64 step = replacementBytes(text.size(), linesAfter);
     if (step > undoHistoryLimit()) {
         startAfresh(text, linesAfter);
+        doc->setModified(true); // with no step to undo back to
         return;
     }
-    if (m_historyBytes + step > undoHistoryLimit())
+    if (m_historyBytes + step > undoHistoryLimit()) {
+        const bool changed = doc->isModified();
         startAfresh(doc->toRawText(), lineCount());
+        doc->setModified(changed);
+    }
     m_historyBytes += step;
     edit(QTextCursor(doc), linesAfter, [&](QTextCursor &cursor) {
         cursor.select(QTextCursor::Document);
         cursor.insertText(text);
     });
+}
+
+// What the history keeps of a replacement of the whole text by one of this size.
+qint64 Memo::replacementBytes(qint64 characters, qint64 linesAfter) const
+{
+    return historyBytes(document()->characterCount(), document()->blockCount()) +
+           historyBytes(characters, linesAfter);
+}
+
+// As setLines() joins them, escapes aside.
+bool Memo::canUndoReplacingWith(const QStringList &lines) const
+{
+    qint64 characters = qMax<qint64>(lines.size() - 1, 0);
+    for (const QString &l : lines)
+        characters += l.size();
+    return replacementBytes(characters, lines.size()) <= undoHistoryLimit();
+}
+
+bool Memo::isChanged() const
+{
+    return document()->isModified();
+}
+
+void Memo::markUnchanged()
+{
+    document()->setModified(false);
 }
 
 // The text as the document holds it, in a document without history.

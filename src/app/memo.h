@@ -50,6 +50,13 @@ public:
     // replacements took away, in bytes, roughly; past it older steps are
     // forgotten, and a replacement larger than that cannot be undone.
     static void setUndoHistoryLimit(qint64 bytes);
+    // Whether replacing the whole text by these lines could be undone.
+    bool canUndoReplacingWith(const QStringList &lines) const;
+
+    // Whether the text changed, by typing or by a command, since it was last
+    // marked unchanged; undo back to that point makes it unchanged again.
+    bool isChanged() const;
+    void markUnchanged();
 
 signals:
     void entered();
@@ -64,6 +71,7 @@ private:
     void edit(QTextCursor cursor, int linesAfter, const std::function<void(QTextCursor &)> &change);
     static QString toDocument(const QString &line);
     static QString fromDocument(QStringView blockText);
+    qint64 replacementBytes(qint64 characters, qint64 linesAfter) const;
     void replaceText(const QString &text, int linesAfter);
     void startAfresh(const QString &text, int linesAfter);
     void noticeLongLines(int from, int to);

@@ -102,6 +102,10 @@ public:
     void ListBox2Exit();
     void dosyaac();
 
+    // Changed text that a close or an Open would lose: the user is asked first.
+    bool hasUnsavedText() const;
+    bool mayReplaceTextBy(const QStringList &lines); // for Open: asks when undo cannot help
+
     // Languages and palette.
     void dili(const QString &dil);
     void klavye(int x);
@@ -125,12 +129,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
     void loadDesignState(); // sample text, fonts and sizes the form's description gives
     void wireHandlers();
     void setUpAccessibility(); // names for screen readers and the Tab order
+    bool mayClose();
 
     void setCounts(qint64 read, qint64 written);
     void listFolder();

@@ -31,27 +31,38 @@ bool writeMemo(TForm2 &form, const QString &name)
         MessageBox::show(*error);
         return false;
     }
+    form.Memo1->markUnchanged();
     form.Label1->setText(QStringLiteral("The file has been saved."));
     form.setStatusColor(savedStatusColor);
     return true;
 }
 
-// Reads the whole file before touching the memo, so a failed read keeps the text.
-bool loadIntoMemo(TForm2 &form, const QString &name)
+// Reads the whole file before touching the memo, so a failed read keeps the
+// text, and so does the user's no to losing changes that undo could not bring back.
+// Tells the user last, over the loaded text, how the file was read.
+bool loadIntoMemo(TForm2 &form, const QString &name, std::optional<QRgb> statusColor)
 {
     const quantum::TextFile file = quantum::readTextFile(name);
     if (file.error) {
         MessageBox::show(*file.error);
         return false;
     }
+    if (!form.mayReplaceTextBy(file.lines))
+        return false;
     form.Memo1->setLines(file.lines);
+    form.Memo1->markUnchanged();
     form.Memo1->setFontColor(loadedTextColor);
+    if (statusColor)
+        form.setStatusColor(*statusColor);
     qsizetype characters = 0;
     for (const QString &line : file.lines)
         characters += line.size();
     form.Label1->setText(QStringLiteral("Line: %1 Number of characters: %2")
                              .arg(form.Memo1->lineCount())
                              .arg(characters));
+    form.Memo1->moveCursor(QTextCursor::Start);
+    if (const std::optional<QString> notice = quantum::readingNotice(file))
+        MessageBox::show(*notice);
     return true;
 }
 
@@ -129,9 +140,8 @@ void TForm2::Button7Click()
         listFolder();
     if (quantum::textFileExists(name)) { // asked afresh: the listing takes its time
         closeFileList(70);
-        if (!loadIntoMemo(*this, name))
-            return;
-        setStatusColor(loadedStatusColor);
+        loadIntoMemo(*this, name, loadedStatusColor);
+        return;
     }
     Memo1->moveCursor(QTextCursor::Start);
 }
@@ -163,6 +173,5 @@ void TForm2::dosyaac()
     const QString name = Edit3->text();
     if (name.isEmpty() || !isAllowed(*this, name))
         return;
-    if (loadIntoMemo(*this, name))
-        Memo1->moveCursor(QTextCursor::Start);
+    loadIntoMemo(*this, name, std::nullopt);
 }

@@ -73,6 +73,7 @@ void TForm2::loadDesignState()
     Memo1->setFontColor(0xFF000000);
     Memo1->setLines(lines);
     Memo1->document()->clearUndoRedoStacks();
+    Memo1->markUnchanged();
 
     Label1->setFont(tahoma11());
     setStatusColor(statusBrown);

@@ -79,8 +79,24 @@ private:
 
 constexpr QRgb magenta = 0xFFFF00FF;
 const QString sentinel = QStringLiteral("status before");
+constexpr qint64 defaultUndoLimit = qint64(256) << 20;
+const QString saveWrites =
+    QStringLiteral(" Save writes the text as UTF-16 little-endian with a byte-order mark.");
+
+// What the text area went through before the window is closed.
+enum class Before {
+    Nothing,
+    Typing,
+    TypingUndone,
+    TypingThenSave,
+    TypingThenOpen,
+    TypingThenClear
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(MessageBox::Answer)
 
 class TestFileCommands : public QObject {
     Q_OBJECT
@@ -88,6 +104,8 @@ class TestFileCommands : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<TForm2> m_form;
     QStringList m_messages;
+    QList<MessageBox::Question> m_questions;
+    MessageBox::Answer m_answer = MessageBox::Answer::Cancel;
 
     TForm2 &form() { return *m_form; }
 
@@ -137,6 +155,26 @@ class TestFileCommands : public QObject {
         form().Label1->setText(status);
     }
 
+    void showWindow()
+    {
+        form().show();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+
+    // Types into the emptied text area, as a person would.
+    void typeText(const QString &typed)
+    {
+        form().Button4->click();
+        form().Memo1->setFocus();
+        QTest::keyClicks(form().Memo1, typed);
+        QCOMPARE(form().Memo1->lines(), QStringList{typed});
+    }
+
+    QString askedText() const
+    {
+        return m_questions.isEmpty() ? QString() : m_questions.first().text;
+    }
+
     // Narrows the memo as the window's layout may have left it, for the list's widths.
     void startFromMemoWidth(int width)
     {
@@ -149,6 +187,10 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         MessageBox::setHandler([this](const QString &text) { m_messages.append(text); });
+        MessageBox::setQuestionHandler([this](const MessageBox::Question &question) {
+            m_questions.append(question);
+            return m_answer;
+        });
     }
 
     void init()
@@ -157,6 +199,8 @@ private slots:
         QVERIFY(QDir().mkpath(m_dir.path()));
         quantum::setTextFolder(m_dir.path());
         m_messages.clear();
+        m_questions.clear();
+        m_answer = MessageBox::Answer::Cancel;
         m_form = std::make_unique<TForm2>();
         m_form->resize(484, 528);
         m_form->Label1->setText(sentinel);
@@ -165,12 +209,15 @@ private slots:
     void cleanup()
     {
         m_form.reset();
+        Memo::setUndoHistoryLimit(defaultUndoLimit);
         QCOMPARE(m_messages, QStringList());
+        QCOMPARE(askedText(), QString());
     }
 
     void cleanupTestCase()
     {
         MessageBox::setHandler({});
+        MessageBox::setQuestionHandler({});
         quantum::setTextFolder(QString());
     }
 
@@ -413,13 +460,13 @@ private slots:
 
     void openBetweenTheTwoPressesAsksAgain()
     {
-        put("File.txt", "old");
+        put("File.txt", fileBytes({"old"}));
         form().Memo1->setLines({"new"});
         save("File");
         form().Button7->click(); // loads File and forgets the warning
         form().Memo1->setLines({"new"});
         save("File");
-        QCOMPARE(contents("File.txt"), QByteArray("old"));
+        QCOMPARE(contents("File.txt"), fileBytes({"old"}));
         QCOMPARE(form().savePresses(), 1);
     }
 
@@ -539,6 +586,236 @@ private slots:
         QCOMPARE(contents(name + ".txt"), QByteArray("old"));
         QCOMPARE(form().Memo1->lines(), QStringList{"new"});
         QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
+    }
+
+    void closingAsksOnlyAboutUnsavedText_data()
+    {
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("unchanged since start-up") << Before::Nothing << false;
+        QTest::newRow("typed") << Before::Typing << true;
+        QTest::newRow("typed, then undone") << Before::TypingUndone << false;
+        QTest::newRow("typed, then saved") << Before::TypingThenSave << false;
+        QTest::newRow("typed, then a file opened") << Before::TypingThenOpen << false;
+        QTest::newRow("typed, then cleared: nothing to lose") << Before::TypingThenClear << false;
+    }
+    void closingAsksOnlyAboutUnsavedText()
+    {
+        QFETCH(Before, before);
+        QFETCH(bool, asked);
+        put("Letter.txt", fileBytes({"a letter"}));
+        showWindow();
+        if (before != Before::Nothing)
+            typeText("typed");
+        switch (before) {
+        case Before::TypingUndone:
+            while (form().Memo1->document()->isUndoAvailable()) // the typing, then the Clear
+                QTest::keyClick(form().Memo1, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        case Before::TypingThenSave:
+            save("New");
+            QCOMPARE(contents("New.txt"), fileBytes({"typed"}));
+            break;
+        case Before::TypingThenOpen:
+            open("Letter");
+            break;
+        case Before::TypingThenClear:
+            form().Button4->click();
+            break;
+        default:
+            break;
+        }
+
+        QCOMPARE(form().close(), !asked); // answered with Cancel
+        if (asked) {
+            QCOMPARE(m_questions.size(), 1);
+            QCOMPARE(askedText(), "The text has been modified.");
+            QCOMPARE(m_questions.first().detail, "Do you want to save your changes?");
+            QVERIFY(m_questions.first().offersSave);
+            m_questions.clear();
+        }
+        QCOMPARE(askedText(), QString());
+    }
+
+    void theAnswerDecidesWhetherTheWindowCloses_data()
+    {
+        QTest::addColumn<MessageBox::Answer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("Discard closes")
+            << MessageBox::Answer::Discard << true << QByteArray("(no file)");
+        QTest::newRow("Cancel keeps the window and the text")
+            << MessageBox::Answer::Cancel << false << QByteArray("(no file)");
+        QTest::newRow("Save writes the file and closes")
+            << MessageBox::Answer::Save << true << fileBytes({"hours of typing"});
+    }
+    void theAnswerDecidesWhetherTheWindowCloses()
+    {
+        QFETCH(MessageBox::Answer, answer);
+        QFETCH(bool, closes);
+        QFETCH(QByteArray, file);
+        showWindow();
+        typeText("hours of typing");
+        form().Edit3->setText("Closing");
+        m_answer = answer;
+        QCOMPARE(form().close(), closes);
+        QCOMPARE(m_questions.size(), 1);
+        m_questions.clear();
+        QCOMPARE(form().isVisible(), !closes);
+        QCOMPARE(form().Memo1->lines(), QStringList{"hours of typing"});
+        QCOMPARE(contents("Closing.txt"), file);
+        if (answer == MessageBox::Answer::Save)
+            QCOMPARE(form().Label1->text(), "The file has been saved.");
+        if (!closes) { // and asks again next time
+            QVERIFY(!form().close());
+            QCOMPARE(m_questions.size(), 1);
+            m_questions.clear();
+        }
+    }
+
+    void savingOnCloseNeedsAUsableName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "The text has not been saved: the file name box is empty.";
+        QTest::newRow("outside the folder")
+            << "../outside"
+            << "The text has not been saved: the file name \"../outside\" is not "
+               "allowed.";
+    }
+    void savingOnCloseNeedsAUsableName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        showWindow();
+        typeText("unsaved");
+        form().Edit3->setText(name);
+        m_answer = MessageBox::Answer::Save;
+        QVERIFY(!form().close());
+        QCOMPARE(m_questions.size(), 1);
+        m_questions.clear();
+        QCOMPARE(m_messages, QStringList{message});
+        m_messages.clear();
+        QVERIFY(form().isVisible());
+        QCOMPARE(form().Memo1->lines(), QStringList{"unsaved"});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // As the Save button: an existing file only on the second press for it.
+    void savingOnCloseOverAnExistingFileWarnsFirst()
+    {
+        put("File.txt", "old");
+        showWindow();
+        typeText("new");
+        form().Edit3->setText("File");
+        m_answer = MessageBox::Answer::Save;
+        QVERIFY(!form().close());
+        QCOMPARE(contents("File.txt"), QByteArray("old"));
+        QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
+        QVERIFY(form().close());
+        QCOMPARE(contents("File.txt"), fileBytes({"new"}));
+        QCOMPARE(m_questions.size(), 2);
+        m_questions.clear();
+    }
+
+    // A file far beyond the undo history stands for one of hundreds of megabytes.
+    void openingOverChangedTextAsksWhenUndoCannotBringItBack_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<qint64>("undoLimit");
+        QTest::addColumn<MessageBox::Answer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opened");
+        const qint64 small = 10'000;
+        const auto discard = MessageBox::Answer::Discard;
+        const auto cancel = MessageBox::Answer::Cancel;
+        QTest::newRow("changed, beyond the history, discarded")
+            << true << small << discard << true << true;
+        QTest::newRow("changed, beyond the history, cancelled")
+            << true << small << cancel << true << false;
+        QTest::newRow("unchanged, beyond the history") << false << small << cancel << false << true;
+        QTest::newRow("changed, within the history: undo keeps it")
+            << true << defaultUndoLimit << cancel << false << true;
+    }
+    void openingOverChangedTextAsksWhenUndoCannotBringItBack()
+    {
+        QFETCH(bool, changed);
+        QFETCH(qint64, undoLimit);
+        QFETCH(MessageBox::Answer, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, opened);
+        const QStringList large{QString(20'000, u'x'), "end"};
+        put("Large.txt", fileBytes(large));
+        Memo::setUndoHistoryLimit(undoLimit);
+        showWindow();
+        typeText("my text");
+        if (!changed)
+            save("Mine");
+        m_answer = answer;
+        open("Large");
+        QCOMPARE(m_questions.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY(!m_questions.first().offersSave);
+            QCOMPARE(m_questions.first().detail, "Do you want to discard your changes?");
+            m_questions.clear();
+        }
+        QCOMPARE(form().Memo1->lines(), opened ? large : QStringList{"my text"});
+        QCOMPARE(form().Memo1->isChanged(), !opened);
+        if (opened && undoLimit == defaultUndoLimit) {
+            form().Memo1->undo();
+            QCOMPARE(form().Memo1->lines(), QStringList{"my text"});
+        }
+    }
+
+    void openingTellsWhatReadingChanged_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("notice"); // null when there is nothing to tell
+        const QString text = QString::fromUtf16(u"Caf\u00E9 \u4E16\u754C\r\n\U0001F600");
+        const QStringList lines{QString::fromUtf16(u"Caf\u00E9 \u4E16\u754C"),
+                                QString::fromUtf16(u"\U0001F600")};
+        QByteArray bigEndian("\xFE\xFF");
+        for (QChar c : text)
+            bigEndian.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        QTest::newRow("UTF-16 little-endian with its mark")
+            << fileBytes({text}) << lines << QString();
+        QTest::newRow("UTF-16 little-endian without a mark")
+            << fileBytes({text}).mid(2) << lines << QString();
+        QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + text.toUtf8() << lines
+                                             << "The file was read as UTF-8." + saveWrites;
+        QTest::newRow("UTF-8 without a mark, as most editors write it")
+            << text.toUtf8() << lines << "The file was read as UTF-8." + saveWrites;
+        QTest::newRow("UTF-16 big-endian")
+            << bigEndian << lines << "The file was read as UTF-16 big-endian." + saveWrites;
+        QTest::newRow("an odd number of bytes")
+            << fileBytes({text}) + "!" << lines
+            << "The file was read as UTF-16 little-endian. It ended in an odd byte, which was "
+               "dropped." +
+                   saveWrites;
+    }
+    void openingTellsWhatReadingChanged()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, notice);
+        put("In.txt", file);
+        form().Memo1->setLines({"before"});
+        open("In");
+        QCOMPARE(form().Memo1->lines(), lines);
+        QCOMPARE(m_messages, notice.isNull() ? QStringList() : QStringList{notice});
+        m_messages.clear();
+        QCOMPARE(form().Label1->text(), "Line: 2 Number of characters: 9");
+        QVERIFY(!form().Memo1->isChanged());
+        form().Memo1->undo();
+        QCOMPARE(form().Memo1->lines(), QStringList{"before"});
+
+        // Saved back, the file is UTF-16 little-endian with its mark, whatever it was.
+        form().Memo1->redo();
+        save("Out");
+        QCOMPARE(contents("Out.txt"), fileBytes(lines));
     }
 };
 

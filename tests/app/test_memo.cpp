@@ -154,6 +154,45 @@ private slots:
         }
     }
 
+    // Changed means changed since the last mark, whether the history kept the
+    // step, forgot older ones to make room for it, or could not keep it at all.
+    void theTextIsChangedUntilMarkedAgain_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("undoable");
+        QTest::newRow("room for every step") << (qint64(1) << 30) << true;
+        QTest::newRow("room for one step: the older ones forgotten") << qint64(6'000) << true;
+        QTest::newRow("a step beyond the limit") << qint64(3'000) << false;
+    }
+    void theTextIsChangedUntilMarkedAgain()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(bool, undoable);
+        const QStringList a{QString(1'000, u'a'), "a"};
+        const QStringList b{QString(1'000, u'b'), "b"};
+        Memo::setUndoHistoryLimit(limit);
+        Memo memo;
+        QVERIFY(!memo.isChanged());
+        memo.setLines(a);
+        QVERIFY(memo.isChanged());
+        memo.markUnchanged();
+        QVERIFY(!memo.isChanged());
+
+        QCOMPARE(memo.canUndoReplacingWith(b), undoable);
+        memo.setLines(b);
+        QVERIFY(memo.isChanged());
+        memo.undo();
+        QCOMPARE(memo.lines(), undoable ? a : b);
+        QCOMPARE(memo.isChanged(), !undoable);
+        memo.redo();
+        QCOMPARE(memo.lines(), b);
+        QVERIFY(memo.isChanged());
+
+        memo.markUnchanged();
+        memo.setLine(0, "typed"); // as typing or a command on one line
+        QVERIFY(memo.isChanged());
+    }
+
     void startingAfreshKeepsTheOneEmptyLine()
     {
         Memo::setUndoHistoryLimit(0); // every replacement starts afresh

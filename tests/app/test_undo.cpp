@@ -73,6 +73,7 @@ class TestUndo : public QObject {
     {
         form().Memo1->setLines(lines);
         form().Memo1->document()->clearUndoRedoStacks();
+        form().Memo1->markUnchanged();
     }
 
     void save(const QString &name, const QStringList &lines)
@@ -311,6 +312,41 @@ private slots:
         QCOMPARE(text(), typed);
         undo();
         QCOMPARE(text(), latin1);
+    }
+
+    // What closing the window asks about: every command changes the text, an
+    // Open and a Save make it unchanged, and undo returns to either state.
+    void commandsChangeTheTextAndOpenAndSaveDoNot_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("Encrypt") << int(Encrypt) << true;
+        QTest::newRow("Paste") << int(Paste) << true;
+        QTest::newRow("Clear") << int(Clear) << true;
+        QTest::newRow("Encode") << int(Encode) << true;
+        QTest::newRow("Open") << int(Open) << false;
+    }
+    void commandsChangeTheTextAndOpenAndSaveDoNot()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, changes);
+        save("letter", {"Dear reader,"});
+        QGuiApplication::clipboard()->setText("pasted");
+        startWith(latin1);
+        typeAtEnd("ab");
+        QVERIFY(form().Memo1->isChanged());
+        form().Edit3->setText(QStringLiteral("saved before %1").arg(QTest::currentDataTag()));
+        QTest::mouseClick(form().Button6, Qt::LeftButton);
+        QVERIFY(!form().Memo1->isChanged());
+
+        run(Command(command));
+        QCOMPARE(form().Memo1->isChanged(), changes);
+        undo();
+        QCOMPARE(form().Memo1->isChanged(), !changes);
+        redo(ctrlY);
+        QCOMPARE(form().Memo1->isChanged(), changes);
+        typeAtEnd("yz");
+        QVERIFY(form().Memo1->isChanged());
     }
 
     // Undo tells a text of one empty line from a text of no line.

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build, the tests and the screenshots need,
 # and only those that are missing. The desktop files are checked with
 # desktop-file-utils and appstream; librsvg2-bin renders the icons; the
-# real-window test drives the program with xdotool and reads the clipboard with xclip;
-# the package test builds the .deb with dpkg-dev (dpkg-shlibdeps computes its
-# dependencies, file and binutils let CPack strip it) and checks it with lintian.
+# real-window test drives the program with xdotool, reads the clipboard with xclip
+# and closes the window through a small Xlib program (libx11-dev); the package
+# test builds the .deb with dpkg-dev (dpkg-shlibdeps computes its dependencies,
+# file and binutils let CPack strip it) and checks it with lintian.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
-  xvfb xauth x11-utils imagemagick xdotool xclip
+  xvfb xauth x11-utils imagemagick xdotool xclip libx11-dev
   desktop-file-utils appstream librsvg2-bin
   dpkg-dev file binutils lintian
 )

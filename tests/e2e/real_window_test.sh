@@ -2,9 +2,11 @@
 # Uses the real program in a virtual X server as a person would: clicks at the
 # controls' places, types a password, pastes a text of many scripts through the
 # clipboard, encrypts, copies, decrypts, undoes and redoes, saves and opens, and
-# compares what comes back on the clipboard with what went in, byte for byte.
-# Usage: real_window_test.sh PROGRAM
-# Exits 77 (skipped) only when Xvfb, xdotool or xclip is missing.
+# compares what comes back on the clipboard with what went in, byte for byte;
+# then types, closes the window and answers its question.
+# Usage: real_window_test.sh PROGRAM REQUEST_CLOSE
+# (REQUEST_CLOSE: the program that asks a window to close, built from request_close.cpp)
+# Exits 77 (skipped) only when Xvfb, xdotool, xclip or that program is missing.
 set -euo pipefail
 program=$(realpath "$1")
 
@@ -14,6 +16,11 @@ for tool in Xvfb xdotool xclip; do
         exit 77
     }
 done
+[ -n "${2:-}" ] && [ -x "$2" ] || {
+    echo "the program that closes windows was not built (Xlib is missing): run scripts/install-deps.sh"
+    exit 77
+}
+request_close=$(realpath "$2")
 
 # A window of this size, in which the controls' places are computed below.
 readonly width=640 height=720
@@ -96,6 +103,10 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "the window did not appear within 30 s"
 
+# A crash must leave no core file with the password in it.
+core_limit=$(awk '/^Max core file size/ { print $5, $6 }' "/proc/$program_pid/limits")
+[ "$core_limit" = "0 0" ] || fail "core files are allowed: the limit is '$core_limit', not '0 0'"
+
 timeout 10 xdotool windowsize --sync "$window" "$width" "$height" ||
     fail "the window could not be resized to ${width}x${height}"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
@@ -175,6 +186,27 @@ wait_for_clipboard()
 
 line_count() { awk 'END { print NR }' "$1"; }
 
+# Whether what is on the clipboard asks clipboard managers to keep it out of their history.
+marked_secret() { timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx x-kde-passwordManagerHint; }
+
+# The program's visible windows other than the main window, one a line.
+other_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" || true; }
+
+# Closes the main window as its close button would, and waits for the question.
+close_and_wait_for_question()
+{
+    "$request_close" "$window" || fail "could not ask the window to close"
+    for _ in $(seq 50); do
+        dialog=$(other_windows | head -n 1)
+        [ -n "$dialog" ] && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended without asking about the changed text"
+        sleep 0.2
+    done
+    [ -n "$dialog" ] || fail "no question appeared when the window with changed text was closed"
+    timeout 10 xdotool windowfocus --sync "$dialog" || fail "the question took no focus"
+    sleep 0.3
+}
+
 # --- A text of many scripts: accents, Cyrillic, Chinese, Arabic, Hebrew, an emoji
 # (beyond the Basic Multilingual Plane), a tab, a no-break space and an empty line.
 printf '%s\n' \
@@ -202,6 +234,7 @@ click Encrypt
 click Copy
 wait_for_clipboard "$work/plain" "Encrypt left the text as it was (or Copy copied nothing)" differ
 cp "$work/clipboard" "$work/cipher"
+! marked_secret || fail "the ciphertext was marked secret for clipboard managers"
 [ "$(line_count "$work/cipher")" = "$plain_lines" ] ||
     fail "the ciphertext has $(line_count "$work/cipher") lines, the text $plain_lines"
 
@@ -214,6 +247,7 @@ click Copy
 wait_for_clipboard "$work/cipher" "Copy after Dencrypt copied nothing new" differ
 cmp -s "$work/plain" "$work/clipboard" ||
     { show_difference "$work/plain" "$work/clipboard"; fail "Dencrypt did not restore the text"; }
+marked_secret || fail "the plaintext was not marked secret for clipboard managers"
 
 step "undoing and redoing Dencrypt in the text area"
 click Text
@@ -238,6 +272,9 @@ done
 [ -f "$saved_file" ] || fail "Save wrote no $saved_file"
 # UTF-16 little-endian with its byte-order mark, lines joined by CR LF.
 [ "$(od -An -tx1 -N2 "$saved_file" | tr -d ' ')" = fffe ] || fail "$saved_file has no FF FE mark"
+# For the user's eyes only.
+[ "$(stat -c %a "$(dirname "$saved_file")")" = 700 ] || fail "the folder of the files is not 0700"
+[ "$(stat -c %a "$saved_file")" = 600 ] || fail "$saved_file is not 0600"
 sed '$!s/$/\r/' "$work/plain" >"$work/plain-crlf"
 iconv -f UTF-16LE -t UTF-8 "$saved_file" | tail -c +4 >"$work/saved"
 cmp -s "$work/plain-crlf" "$work/saved" ||
@@ -253,4 +290,41 @@ wait_for_clipboard "$work/stale" "Copy after Open copied nothing" differ
 cmp -s "$work/plain" "$work/clipboard" ||
     { show_difference "$work/plain" "$work/clipboard"; fail "Open did not bring the text back"; }
 
-echo "the real window encrypted, decrypted, undid, saved and opened $plain_lines lines exactly"
+readonly closing_name=e2e-closing
+readonly added=' and more'
+step "typing, then closing the window: Escape keeps it, Enter saves the text as $closing_name"
+click FileName
+keys ctrl+a
+timeout 20 xdotool type --delay 30 "$closing_name" || fail "could not type"
+click Text
+keys ctrl+End
+timeout 20 xdotool type --delay 30 "$added" || fail "could not type"
+sleep 0.3
+close_and_wait_for_question
+keys Escape
+for _ in $(seq 25); do
+    [ -z "$(other_windows)" ] && break
+    sleep 0.2
+done
+[ -z "$(other_windows)" ] || fail "Escape did not take the question away"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended although the question was cancelled"
+xdotool search --onlyvisible --pid "$program_pid" | grep -qx "$window" ||
+    fail "the window went although the question was cancelled"
+
+close_and_wait_for_question
+keys Return
+for _ in $(seq 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.2
+done
+! kill -0 "$program_pid" 2>/dev/null || fail "the program did not end after Save in the question"
+program_pid=""
+closing_file=$XDG_DATA_HOME/quantum-encryption/$closing_name.txt
+[ -f "$closing_file" ] || fail "Save in the question wrote no $closing_file"
+{ cat "$work/plain"; printf '%s' "$added"; } | sed '$!s/$/\r/' >"$work/closing-crlf"
+iconv -f UTF-16LE -t UTF-8 "$closing_file" | tail -c +4 >"$work/closing"
+cmp -s "$work/closing-crlf" "$work/closing" ||
+    { show_difference "$work/closing-crlf" "$work/closing"; fail "the text saved on closing is another"; }
+
+echo "the real window encrypted, decrypted, undid, saved and opened $plain_lines lines exactly," \
+    "and saved the typed text when it was closed"

@@ -1,5 +1,7 @@
 #include "cipher/ciphertext_form.h"
 
+#include "cipher/alphabets.h"
+
 #include <QStringTokenizer>
 
 #include <algorithm>
@@ -10,20 +12,35 @@ namespace {
 
 bool isBase64Digit(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-           c == u'+' || c == u'/';
+    return c < 128 && alphabets().digitPosition[c] < 64;
+}
+
+bool isHexDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'F' && hexDigitValue(c) < 16;
 }
 
 } // namespace
 
-bool looksLikeCiphertext(QStringView line)
+bool hasCiphertextForm(CipherMode mode, QStringView line)
 {
-    if (line.isEmpty())
-        return false;
     const auto units = reinterpret_cast<const char16_t *>(line.data());
     const auto end = units + line.size();
-    return std::all_of(units, end, [](char16_t c) { return c >= 256; }) ||
-           std::all_of(units, end, isBase64Digit);
+    switch (mode) {
+    case CipherMode::Proton:
+        return std::all_of(units, end, [](char16_t c) { return c > 255; });
+    case CipherMode::Electron:
+        return std::all_of(units, end, isBase64Digit);
+    case CipherMode::Photon:
+        break;
+    }
+    return std::all_of(units, end, isHexDigit);
+}
+
+bool looksLikeCiphertext(QStringView line)
+{
+    return !line.isEmpty() && (hasCiphertextForm(CipherMode::Proton, line) ||
+                               hasCiphertextForm(CipherMode::Electron, line));
 }
 
 bool holdsPlaintext(QStringView text)

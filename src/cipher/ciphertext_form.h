@@ -1,13 +1,18 @@
 #pragma once
 
+#include "cipher/cipher_mode.h"
+
 #include <QStringView>
 
 namespace quantum {
 
-// Whether a line has the form of one mode's ciphertext: every code unit 256 or
-// above (Proton), or only the 64 Base64 digits A-Z a-z 0-9 + / (Electron, and
-// Photon, whose upper-case hexadecimal digits are Base64 digits too). An empty
-// line has no form.
+// Whether every character of the line is one the mode's ciphertext is
+// written with: a code unit from U+0100 on (Proton), a Base64 digit
+// (Electron), an upper-case hexadecimal digit (Photon).
+bool hasCiphertextForm(CipherMode mode, QStringView line);
+
+// Whether a non-empty line has the form of some mode's ciphertext (Photon's
+// digits are Base64 digits too).
 bool looksLikeCiphertext(QStringView line);
 
 // Whether a text, its lines separated by line feeds, holds a non-empty line

@@ -2,7 +2,6 @@
 
 #include "cipher/alphabets.h"
 
-#include <algorithm>
 #include <array>
 
 namespace quantum {
@@ -12,11 +11,6 @@ namespace {
 bool isHexDigit(char16_t c)
 {
     return c >= u'0' && c <= u'F' && hexDigitValue(c) < 16;
-}
-
-bool isBase64Digit(char16_t c)
-{
-    return c < 128 && alphabets().digitPosition[c] < 64;
 }
 
 } // namespace
@@ -60,22 +54,6 @@ std::optional<CipherMode> detectCipherMode(const QStringList &lines)
     if (hexDigits == all && hexDigits != 0)
         mode = CipherMode::Photon;
     return mode;
-}
-
-bool hasCiphertextForm(CipherMode mode, QStringView line)
-{
-    const auto every = [line](auto test) {
-        return std::all_of(line.begin(), line.end(), [&](QChar c) { return test(c.unicode()); });
-    };
-    switch (mode) {
-    case CipherMode::Proton:
-        return every([](char16_t c) { return c > 255; });
-    case CipherMode::Electron:
-        return every(isBase64Digit);
-    case CipherMode::Photon:
-        break;
-    }
-    return every(isHexDigit);
 }
 
 } // namespace quantum

@@ -14,9 +14,4 @@ namespace quantum {
 // upper-case hexadecimal digits is Photon.
 std::optional<CipherMode> detectCipherMode(const QStringList &lines);
 
-// Whether every character of the line is one the mode's ciphertext is
-// written with: a code unit from U+0100 on (Proton), a Base64 digit
-// (Electron), an upper-case hexadecimal digit (Photon).
-bool hasCiphertextForm(CipherMode mode, QStringView line);
-
 } // namespace quantum

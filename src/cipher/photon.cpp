@@ -4,8 +4,8 @@
 #include "cipher/block_bytes.h"
 #include "cipher/block_reading.h"
 #include "cipher/cipher_state.h"
+#include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
-#include "cipher/mode_detection.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 

@@ -1,8 +1,8 @@
 #include "cipher/proton.h"
 
 #include "cipher/block_bytes.h"
+#include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
-#include "cipher/mode_detection.h"
 #include "cipher/residue_system.h"
 #include "cipher/small_divisor.h"
 #include "cipher/unit_writer.h"

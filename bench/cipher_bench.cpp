@@ -4,8 +4,8 @@
 #include "reference_cipher.h"
 
 #include "app/edit_box.h"
-#include "app/memo.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
+#include "app/text_area.h"
 #include "cipher/cipher_state.h"
 #include "cipher/commands.h"
 
@@ -154,27 +154,27 @@ void formFigures()
 
     const qint64 units = 5 * 1024 * 1024; // 10 MB of UTF-16
     for (const QString &password : {QStringLiteral("abc"), QStringLiteral("seventeen letters")}) {
-        TForm2 form;
+        MainWindow form;
         form.show();
         const QStringList text = sampleText(units, false);
-        form.Memo1->setLines(text);
+        form.textArea->setLines(text);
         QApplication::processEvents();
-        form.Edit1->setText(password);
-        form.RadioButton2->setChecked(true);
-        form.CheckBox1->setChecked(true);
+        form.passwordBox->setText(password);
+        form.electronButton->setChecked(true);
+        form.quantumBox->setChecked(true);
         const double enc = secondsOf([&] {
-            form.SpeedButton1->click();
+            form.encryptButton->click();
             QApplication::processEvents();
         });
-        const qint64 cipherUnits = codeUnits(form.Memo1->lines());
+        const qint64 cipherUnits = codeUnits(form.textArea->lines());
         const double dec = secondsOf([&] {
-            form.SpeedButton2->click();
+            form.decryptButton->click();
             QApplication::processEvents();
         });
         std::printf("Window, Electron with Quantum, %d-character password, %.1f MB memo "
                     "(%.1f MB enciphered): Encrypt %.2f s, Dencrypt %.2f s%s\n",
                     int(password.size()), megabytes(units), megabytes(cipherUnits), enc, dec,
-                    form.Memo1->lines() == text ? "" : " (round trip failed)");
+                    form.textArea->lines() == text ? "" : " (round trip failed)");
     }
 }
 
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::printf("Program at rest (window shown, no text): %ld kB resident\n\n", [] {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QApplication::processEvents();
         return residentKilobytes();

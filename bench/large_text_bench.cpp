@@ -12,8 +12,8 @@
 
 #include "app/color_picker.h"
 #include "app/edit_box.h"
-#include "app/memo.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
+#include "app/text_area.h"
 #include "files/text_files.h"
 
 #include "process_memory.h"
@@ -103,15 +103,15 @@ public:
     explicit Run(const QStringList &text) : m_text(text)
     {
         m_form.show();
-        m_form.Edit1->setText(QStringLiteral("seventeen letters"));
-        m_form.CheckBox1->setChecked(true);
+        m_form.passwordBox->setText(QStringLiteral("seventeen letters"));
+        m_form.quantumBox->setChecked(true);
         QApplication::processEvents();
         m_baseKilobytes = residentKilobytes();
         std::printf("%-32s %8s %8s %8s %8s  %s\n", "step", "wall s", "cpu s", "peak MB", "now MB",
                     "result");
     }
 
-    TForm2 &form() { return m_form; }
+    MainWindow &form() { return m_form; }
     const QStringList &text() const { return m_text; }
 
     // Runs the step and the events it leaves (the repaint among them), then
@@ -137,26 +137,26 @@ public:
 
     QString restored()
     {
-        return m_form.Memo1->lines() == m_text ? QStringLiteral("text restored")
-                                               : QStringLiteral("FAILED: text not restored");
+        return m_form.textArea->lines() == m_text ? QStringLiteral("text restored")
+                                                  : QStringLiteral("FAILED: text not restored");
     }
 
     QString changed()
     {
-        const QStringList now = m_form.Memo1->lines();
+        const QStringList now = m_form.textArea->lines();
         if (now.size() != m_text.size())
             return QStringLiteral("FAILED: line count changed");
         return QStringLiteral("%1 %2 code units, %3")
             .arg(now == m_text ? QStringLiteral("unchanged,") : QStringLiteral("converted,"))
             .arg(codeUnits(now))
-            .arg(m_form.Label1->text());
+            .arg(m_form.statusLine->text());
     }
 
     bool failed() const { return m_failed; }
     long baseKilobytes() const { return m_baseKilobytes; }
 
 private:
-    TForm2 m_form;
+    MainWindow m_form;
     QStringList m_text;
     long m_baseKilobytes = 0;
     bool m_failed = false;
@@ -178,13 +178,13 @@ void modeStep(Run &run, QRadioButton *button)
 
 void cipherSteps(Run &run)
 {
-    TForm2 &form = run.form();
-    for (QRadioButton *mode : {form.RadioButton1, form.RadioButton2, form.RadioButton3}) {
+    MainWindow &form = run.form();
+    for (QRadioButton *mode : {form.protonButton, form.electronButton, form.photonButton}) {
         modeStep(run, mode);
         run.step(
-            "Encrypt", [&] { click(form.SpeedButton1); }, [&] { return run.changed(); });
+            "Encrypt", [&] { click(form.encryptButton); }, [&] { return run.changed(); });
         run.step(
-            "Dencrypt", [&] { click(form.SpeedButton2); }, [&] { return run.restored(); });
+            "Dencrypt", [&] { click(form.decryptButton); }, [&] { return run.restored(); });
     }
 }
 
@@ -192,46 +192,46 @@ void cipherSteps(Run &run)
 // packing of that hexadecimal, undone in the reverse order.
 void radixSteps(Run &run)
 {
-    TForm2 &form = run.form();
+    MainWindow &form = run.form();
     auto changed = [&] { return run.changed(); };
     auto restored = [&] { return run.restored(); };
-    modeStep(run, form.RadioButton1);
+    modeStep(run, form.protonButton);
     run.step(
-        "strip 1 (base64)", [&] { click(form.ColorPicker1); }, changed);
+        "strip 1 (base64)", [&] { click(form.upperStrip); }, changed);
     run.step(
-        "strip 2 (base256)", [&] { click(form.ColorPicker2); }, restored);
-    modeStep(run, form.RadioButton2);
+        "strip 2 (base256)", [&] { click(form.lowerStrip); }, restored);
+    modeStep(run, form.electronButton);
     run.step(
-        "strip 1 (baseFF)", [&] { click(form.ColorPicker1); }, changed);
-    modeStep(run, form.RadioButton3);
+        "strip 1 (baseFF)", [&] { click(form.upperStrip); }, changed);
+    modeStep(run, form.photonButton);
     run.step(
-        "strip 1 (pack)", [&] { click(form.ColorPicker1); }, changed);
+        "strip 1 (pack)", [&] { click(form.upperStrip); }, changed);
     run.step(
-        "strip 2 (unpack)", [&] { click(form.ColorPicker2); }, changed);
-    modeStep(run, form.RadioButton2);
+        "strip 2 (unpack)", [&] { click(form.lowerStrip); }, changed);
+    modeStep(run, form.electronButton);
     run.step(
-        "strip 2 (FFbase)", [&] { click(form.ColorPicker2); }, restored);
+        "strip 2 (FFbase)", [&] { click(form.lowerStrip); }, restored);
 }
 
 void fileSteps(Run &run, const QString &name)
 {
-    TForm2 &form = run.form();
-    form.Edit3->setText(name);
+    MainWindow &form = run.form();
+    form.fileNameBox->setText(name);
     run.step(
-        "Save", [&] { click(form.Button6); },
+        "Save", [&] { click(form.saveButton); },
         [&] {
             const qint64 size = QFileInfo(quantum::textFilePath(name)).size();
             return size > 0 ? QStringLiteral("%1 bytes written").arg(size)
                             : QStringLiteral("FAILED: no file");
         });
     run.step(
-        "Clear", [&] { click(form.Button4); },
+        "Clear", [&] { click(form.clearButton); },
         [&] {
-            return form.Memo1->lineCount() == 0 ? QStringLiteral("empty")
-                                                : QStringLiteral("FAILED: not empty");
+            return form.textArea->lineCount() == 0 ? QStringLiteral("empty")
+                                                   : QStringLiteral("FAILED: not empty");
         });
     run.step(
-        "Open", [&] { click(form.Button7); }, [&] { return run.restored(); });
+        "Open", [&] { click(form.openButton); }, [&] { return run.restored(); });
 }
 
 int runText(const QString &which)
@@ -262,15 +262,15 @@ int runText(const QString &which)
                 2.0 * double(units) / 1e6);
 
     Run run(text);
-    TForm2 &form = run.form();
+    MainWindow &form = run.form();
     if (which == u"paste") {
         QApplication::clipboard()->setText(text.join(u'\n'));
-        click(form.Button4); // the text area holds its greeting
+        click(form.clearButton); // the text area holds its greeting
         run.step(
-            "Paste", [&] { click(form.Button5); }, [&] { return run.restored(); });
+            "Paste", [&] { click(form.pasteButton); }, [&] { return run.restored(); });
     } else {
         run.step(
-            "text into the memo (setLines)", [&] { form.Memo1->setLines(text); },
+            "text into the memo (setLines)", [&] { form.textArea->setLines(text); },
             [&] { return run.restored(); });
     }
     cipherSteps(run);

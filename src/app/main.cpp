@@ -1,12 +1,12 @@
 #include "app/application.h"
 #include "app/core_dumps.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 int main(int argc, char **argv)
 {
     disableCoreDumps(); // before the first secret can reach memory
     Application app(argc, argv);
-    TForm2 form;
+    MainWindow form;
     form.show();
     return app.exec();
 }

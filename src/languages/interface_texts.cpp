@@ -10,7 +10,7 @@ struct Row {
     const char16_t *code;
     PaletteFill palette;
     int keyboard;
-    std::array<const char16_t *, 13> texts; // a null last text: CheckBox1 is not set
+    std::array<const char16_t *, 13> texts; // a null last text: quantumBox is not set
 };
 
 // Several texts begin with spaces and the Chinese prompt ends with one: they are part of the

@@ -7,9 +7,9 @@
 
 namespace quantum {
 
-// How dili fills the character palette for a language.
+// How applying a language fills the character palette.
 enum class PaletteFill {
-    Keyboard,       // klavye with the language's keyboard set
+    Keyboard,       // the language's keyboard set (keyboardSet)
     AppendHiragana, // hiraganaFill() after the items already there
     AppendTelugu,   // teluguFill() after the items already there
     ReplaceArabic,  // arabicFill() in place of the items
@@ -20,11 +20,11 @@ enum class PaletteFill {
 struct Language {
     QString code;
     PaletteFill palette = PaletteFill::Unchanged;
-    int keyboard = 0; // klavye's argument when palette is Keyboard
+    int keyboard = 0; // keyboardSet's argument when palette is Keyboard
 
-    // In the order dili sets them: Button3, Button4, Button5, Button7, Button6, Edit3, Edit1,
-    // SpeedButton1, SpeedButton2, RadioButton1, RadioButton2, RadioButton3 and, for the
-    // languages that have one, CheckBox1 (13 texts then, 12 otherwise).
+    // The captions of Copy, Clear, Paste, Open and Save, the texts of the file-name and
+    // password boxes, the captions of Encrypt, Decrypt, Proton, Electron and Photon and, for
+    // the languages that have one, of the "Quantum" box (13 texts then, 12 otherwise).
     QStringList texts;
 };
 

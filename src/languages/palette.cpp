@@ -31,10 +31,10 @@ void addDigits(QStringList &items)
 
 } // namespace
 
-QStringList keyboardSet(int x)
+QStringList keyboardSet(int keyboard)
 {
     QStringList items;
-    switch (x) {
+    switch (keyboard) {
     case 0:
         items.append(QStringLiteral(" "));
         addBaseRange(items);

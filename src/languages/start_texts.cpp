@@ -6,7 +6,7 @@ namespace {
 
 struct Row {
     const char16_t *code;
-    const char16_t *quantumCaption; // null where dili sets the caption
+    const char16_t *quantumCaption; // null where applyLanguage sets the caption
     const char16_t *greeting;
 };
 

@@ -6,9 +6,9 @@
 
 namespace quantum {
 
-// What the start-up applies after dili for its language: the caption of the "Quantum" check box
-// (empty where dili sets it) and the greeting that the status line shows before the date.
-// Portuguese is keyed "po" here, unlike dili's "pt".
+// What the start-up applies after the language's texts: the caption of the "Quantum" check box
+// (empty where the language's texts set it) and the greeting that the status line shows before the
+// date. Portuguese is keyed "po" here, unlike the language table's "pt".
 struct StartTexts {
     QString quantumCaption;
     QString greeting;

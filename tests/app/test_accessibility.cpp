@@ -1,9 +1,9 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
+#include "app/main_window.h"
 #include "app/shapes.h"
-#include "app/tform2.h"
+#include "app/text_area.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -46,12 +46,12 @@ private:
     // The focus before and after each of the presses.
     QList<QWidget *> tabCycle(Qt::Key key, int presses);
 
-    TForm2 *form = nullptr;
+    MainWindow *form = nullptr;
 };
 
 void TestAccessibility::init()
 {
-    form = new TForm2;
+    form = new MainWindow;
     form->show();
     QApplication::setActiveWindow(form);
     QVERIFY(QTest::qWaitForWindowActive(form));
@@ -79,27 +79,27 @@ void TestAccessibility::namesAndRoles()
         const char *name;
         QAccessible::Role role;
     } expected[] = {
-        {form->Rectangle1, "Cipher mode", QAccessible::Grouping},
-        {form->RadioButton1, "Proton", QAccessible::RadioButton},
-        {form->RadioButton2, "Electron", QAccessible::RadioButton},
-        {form->RadioButton3, "Photon", QAccessible::RadioButton},
-        {form->Rectangle2, "Encryption", QAccessible::Grouping},
-        {form->SpeedButton1, "Encrypt", QAccessible::Button},
-        {form->Edit1, "Password", QAccessible::EditableText},
-        {form->SpeedButton2, "Decrypt", QAccessible::Button},
-        {form->Rectangle3, "Text file", QAccessible::Grouping},
-        {form->Button7, "Open", QAccessible::Button},
-        {form->Edit3, "File name", QAccessible::EditableText},
-        {form->Button6, "Save", QAccessible::Button},
-        {form->CheckBox1, "Quantum", QAccessible::CheckBox},
-        {form->Button3, "Copy", QAccessible::Button},
-        {form->Button4, "Clear", QAccessible::Button},
-        {form->Button5, "Paste", QAccessible::Button},
-        {form->ListBox3, "Character palette", QAccessible::List},
-        {form->ColorPicker1, "Encode", QAccessible::Button},
-        {form->ColorPicker2, "Decode", QAccessible::Button},
-        {form->Memo1, "Text", QAccessible::EditableText},
-        {form->ListBox2, "File list", QAccessible::List},
+        {form->modeFrame, "Cipher mode", QAccessible::Grouping},
+        {form->protonButton, "Proton", QAccessible::RadioButton},
+        {form->electronButton, "Electron", QAccessible::RadioButton},
+        {form->photonButton, "Photon", QAccessible::RadioButton},
+        {form->commandFrame, "Encryption", QAccessible::Grouping},
+        {form->encryptButton, "Encrypt", QAccessible::Button},
+        {form->passwordBox, "Password", QAccessible::EditableText},
+        {form->decryptButton, "Decrypt", QAccessible::Button},
+        {form->fileFrame, "Text file", QAccessible::Grouping},
+        {form->openButton, "Open", QAccessible::Button},
+        {form->fileNameBox, "File name", QAccessible::EditableText},
+        {form->saveButton, "Save", QAccessible::Button},
+        {form->quantumBox, "Quantum", QAccessible::CheckBox},
+        {form->copyButton, "Copy", QAccessible::Button},
+        {form->clearButton, "Clear", QAccessible::Button},
+        {form->pasteButton, "Paste", QAccessible::Button},
+        {form->paletteList, "Character palette", QAccessible::List},
+        {form->upperStrip, "Encode", QAccessible::Button},
+        {form->lowerStrip, "Decode", QAccessible::Button},
+        {form->textArea, "Text", QAccessible::EditableText},
+        {form->fileList, "File list", QAccessible::List},
     };
     for (const auto &row : expected) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(row.control);
@@ -113,13 +113,13 @@ void TestAccessibility::namesAndRoles()
 void TestAccessibility::everyControlIsDescribedUniquely()
 {
     // The rounded frames and the red lines only decorate; the rest is spoken.
-    const QList<QWidget *> decoration = {form->RoundRect1, form->RoundRect2, form->RoundRect3,
-                                         form->Line1, form->Line2};
+    const QList<QWidget *> decoration = {form->encryptFrame, form->decryptFrame,
+                                         form->passwordFrame, form->upperRule, form->lowerRule};
     const QList<QWidget *> all = controls();
     QCOMPARE(all.size(), 27); // every control of the window but the timer
 
     // The status line's name is its text, empty until start-up writes the greeting.
-    form->Label1->setText(QStringLiteral("Virtual quantum machine : 15/12/2026  23:40:00"));
+    form->statusLine->setText(QStringLiteral("Virtual quantum machine : 15/12/2026  23:40:00"));
     QSet<QString> names;
     for (QWidget *w : all) {
         if (decoration.contains(w))
@@ -133,32 +133,34 @@ void TestAccessibility::everyControlIsDescribedUniquely()
     }
     QCOMPARE(names.size(), all.size() - decoration.size());
 
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Line1)->role(), QAccessible::Separator);
-    QVERIFY(
-        QAccessible::queryAccessibleInterface(form->RoundRect1)->text(QAccessible::Name).isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->upperRule)->role(),
+             QAccessible::Separator);
+    QVERIFY(QAccessible::queryAccessibleInterface(form->encryptFrame)
+                ->text(QAccessible::Name)
+                .isEmpty());
 }
 
 void TestAccessibility::namesDoNotFollowCaptions()
 {
-    form->SpeedButton1->setText(QStringLiteral("Şifrele"));
-    form->SpeedButton2->setText(QStringLiteral("Dencrypt"));
-    form->CheckBox1->setText(QStringLiteral("🇹🇷 Kuantum"));
-    form->Button6->setText(QStringLiteral("Kaydet"));
+    form->encryptButton->setText(QStringLiteral("Şifrele"));
+    form->decryptButton->setText(QStringLiteral("Dencrypt"));
+    form->quantumBox->setText(QStringLiteral("🇹🇷 Kuantum"));
+    form->saveButton->setText(QStringLiteral("Kaydet"));
 
     const auto name = [](QWidget *w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
-    QCOMPARE(name(form->SpeedButton1), QStringLiteral("Encrypt"));
-    QCOMPARE(name(form->SpeedButton2), QStringLiteral("Decrypt"));
-    QCOMPARE(name(form->CheckBox1), QStringLiteral("Quantum"));
-    QCOMPARE(name(form->Button6), QStringLiteral("Save"));
+    QCOMPARE(name(form->encryptButton), QStringLiteral("Encrypt"));
+    QCOMPARE(name(form->decryptButton), QStringLiteral("Decrypt"));
+    QCOMPARE(name(form->quantumBox), QStringLiteral("Quantum"));
+    QCOMPARE(name(form->saveButton), QStringLiteral("Save"));
 }
 
 void TestAccessibility::statusLineSaysItsText()
 {
     const QString status = QStringLiteral("Line: 25 Number of characters: 310 to 1240");
-    form->Label1->setText(status);
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(form->Label1);
+    form->statusLine->setText(status);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(form->statusLine);
     QCOMPARE(iface->text(QAccessible::Name), status);
     QVERIFY(iface->text(QAccessible::Description).startsWith(QStringLiteral("Status")));
 }
@@ -166,11 +168,11 @@ void TestAccessibility::statusLineSaysItsText()
 void TestAccessibility::decorationTakesNoFocus()
 {
     for (QWidget *w :
-         {static_cast<QWidget *>(form->Rectangle1), static_cast<QWidget *>(form->Rectangle2),
-          static_cast<QWidget *>(form->Rectangle3), static_cast<QWidget *>(form->RoundRect1),
-          static_cast<QWidget *>(form->RoundRect2), static_cast<QWidget *>(form->RoundRect3),
-          static_cast<QWidget *>(form->Line1), static_cast<QWidget *>(form->Line2),
-          static_cast<QWidget *>(form->Label1)})
+         {static_cast<QWidget *>(form->modeFrame), static_cast<QWidget *>(form->commandFrame),
+          static_cast<QWidget *>(form->fileFrame), static_cast<QWidget *>(form->encryptFrame),
+          static_cast<QWidget *>(form->decryptFrame), static_cast<QWidget *>(form->passwordFrame),
+          static_cast<QWidget *>(form->upperRule), static_cast<QWidget *>(form->lowerRule),
+          static_cast<QWidget *>(form->statusLine)})
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 
@@ -181,7 +183,7 @@ QList<QWidget *> TestAccessibility::tabCycle(Qt::Key key, int presses)
     for (int i = 0; i < presses; ++i) {
         // In the text Tab types a tab; Ctrl+Tab moves on.
         QWidget *w = QApplication::focusWidget();
-        QTest::keyClick(w, key, w == form->Memo1 ? shift | Qt::ControlModifier : shift);
+        QTest::keyClick(w, key, w == form->textArea ? shift | Qt::ControlModifier : shift);
         visited << QApplication::focusWidget();
     }
     return visited;
@@ -189,14 +191,14 @@ QList<QWidget *> TestAccessibility::tabCycle(Qt::Key key, int presses)
 
 void TestAccessibility::tabVisitsControlsInReadingOrder()
 {
-    form->ListBox2->hide(); // as start-up leaves it
-    form->Memo1->setLines({QStringLiteral("hello world "), QStringLiteral("Hallo Welt")});
+    form->fileList->hide(); // as start-up leaves it
+    form->textArea->setLines({QStringLiteral("hello world "), QStringLiteral("Hallo Welt")});
     const QList<QWidget *> order = {
-        form->RadioButton2, form->SpeedButton1, form->Edit1,   form->SpeedButton2,
-        form->Button7,      form->Edit3,        form->Button6, form->CheckBox1,
-        form->Button3,      form->Button4,      form->Button5, form->ListBox3,
-        form->ColorPicker1, form->ColorPicker2, form->Memo1,   form->RadioButton2};
-    QCOMPARE(QApplication::focusWidget(), form->RadioButton2); // the window opens on the mode
+        form->electronButton, form->encryptButton, form->passwordBox, form->decryptButton,
+        form->openButton,     form->fileNameBox,   form->saveButton,  form->quantumBox,
+        form->copyButton,     form->clearButton,   form->pasteButton, form->paletteList,
+        form->upperStrip,     form->lowerStrip,    form->textArea,    form->electronButton};
+    QCOMPARE(QApplication::focusWidget(), form->electronButton); // the window opens on the mode
 
     QCOMPARE(tabCycle(Qt::Key_Tab, order.size() - 1), order);
     QList<QWidget *> backwards = order;
@@ -204,89 +206,89 @@ void TestAccessibility::tabVisitsControlsInReadingOrder()
     QCOMPARE(tabCycle(Qt::Key_Backtab, order.size() - 1), backwards);
 
     // Ctrl+Tab moved through the text without typing into it; Tab types a tab.
-    QCOMPARE(form->Memo1->lines(), QStringList({"hello world ", "Hallo Welt"}));
-    form->Memo1->setFocus();
-    form->Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClick(form->Memo1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
-    QCOMPARE(form->Memo1->line(1), QStringLiteral("Hallo Welt\t"));
+    QCOMPARE(form->textArea->lines(), QStringList({"hello world ", "Hallo Welt"}));
+    form->textArea->setFocus();
+    form->textArea->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->textArea, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->textArea);
+    QCOMPARE(form->textArea->line(1), QStringLiteral("Hallo Welt\t"));
 }
 
 void TestAccessibility::arrowKeysChooseTheMode()
 {
     // The arrow keys move by position: the buttons stand one below the other.
-    form->RadioButton1->setGeometry(5, 10, 120, 25);
-    form->RadioButton2->setGeometry(5, 45, 120, 25);
-    form->RadioButton3->setGeometry(5, 80, 120, 20);
-    QSignalSpy photonClicks(form->RadioButton3, &QRadioButton::clicked);
-    QTest::keyClick(form->RadioButton2, Qt::Key_Down);
-    QVERIFY(form->RadioButton3->isChecked());
-    QCOMPARE(QApplication::focusWidget(), form->RadioButton3);
+    form->protonButton->setGeometry(5, 10, 120, 25);
+    form->electronButton->setGeometry(5, 45, 120, 25);
+    form->photonButton->setGeometry(5, 80, 120, 20);
+    QSignalSpy photonClicks(form->photonButton, &QRadioButton::clicked);
+    QTest::keyClick(form->electronButton, Qt::Key_Down);
+    QVERIFY(form->photonButton->isChecked());
+    QCOMPARE(QApplication::focusWidget(), form->photonButton);
     QCOMPARE(photonClicks.size(), 1); // the mode's click handler runs
 
     // Tab comes back into the group on the chosen mode.
-    form->Memo1->setFocus();
-    form->ListBox2->hide();
-    QTest::keyClick(form->Memo1, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget(), form->RadioButton3);
+    form->textArea->setFocus();
+    form->fileList->hide();
+    QTest::keyClick(form->textArea, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form->photonButton);
 }
 
 void TestAccessibility::tabReachesFileListWhenShown()
 {
-    form->ListBox2->addItem(QStringLiteral("notes"));
-    form->ListBox2->show();
-    form->Memo1->setFocus();
-    QTest::keyClick(form->Memo1, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget(), form->ListBox2);
-    QTest::keyClick(form->ListBox2, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->RadioButton2);
+    form->fileList->addItem(QStringLiteral("notes"));
+    form->fileList->show();
+    form->textArea->setFocus();
+    QTest::keyClick(form->textArea, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form->fileList);
+    QTest::keyClick(form->fileList, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->electronButton);
 }
 
 void TestAccessibility::colourStripsWorkFromKeyboard()
 {
-    QSignalSpy clicks(form->ColorPicker1, &ColorPicker::clicked);
-    form->CheckBox1->setChecked(false); // the strips then restyle the text and stay enabled
-    form->Memo1->setFocus();
-    QTest::mouseClick(form->ColorPicker1, Qt::LeftButton, {}, QPoint(10, 10));
+    QSignalSpy clicks(form->upperStrip, &ColorPicker::clicked);
+    form->quantumBox->setChecked(false); // the strips then restyle the text and stay enabled
+    form->textArea->setFocus();
+    QTest::mouseClick(form->upperStrip, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(QApplication::focusWidget(), form->Memo1); // a click leaves the focus where it was
+    QCOMPARE(QApplication::focusWidget(), form->textArea); // a click leaves the focus where it was
 
-    form->Button5->setFocus();
-    QTest::keyClick(form->Button5, Qt::Key_Tab);
-    QTest::keyClick(form->ListBox3, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->ColorPicker1);
-    QTest::keyClick(form->ColorPicker1, Qt::Key_Space);
-    QTest::keyClick(form->ColorPicker1, Qt::Key_Return);
+    form->pasteButton->setFocus();
+    QTest::keyClick(form->pasteButton, Qt::Key_Tab);
+    QTest::keyClick(form->paletteList, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->upperStrip);
+    QTest::keyClick(form->upperStrip, Qt::Key_Space);
+    QTest::keyClick(form->upperStrip, Qt::Key_Return);
     QCOMPARE(clicks.size(), 3);
 
-    auto *actions = QAccessible::queryAccessibleInterface(form->ColorPicker1)->actionInterface();
+    auto *actions = QAccessible::queryAccessibleInterface(form->upperStrip)->actionInterface();
     QVERIFY(actions);
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(clicks.size(), 4);
-    form->ColorPicker1->setEnabled(false);
+    form->upperStrip->setEnabled(false);
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(clicks.size(), 4); // a disabled strip is not pressed
 }
 
 void TestAccessibility::listsWorkFromKeyboard()
 {
-    form->ListBox3->clear();
-    form->ListBox3->addItems({QStringLiteral("ä"), QStringLiteral("ö"), QStringLiteral("ü")});
-    QSignalSpy clicks(form->ListBox3, &ListBox::itemClicked);
+    form->paletteList->clear();
+    form->paletteList->addItems({QStringLiteral("ä"), QStringLiteral("ö"), QStringLiteral("ü")});
+    QSignalSpy clicks(form->paletteList, &ListBox::itemClicked);
 
-    form->Button5->setFocus();
-    QTest::keyClick(form->Button5, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->ListBox3);
-    QTest::keyClick(form->ListBox3, Qt::Key_Return); // the first item, current but not selected
-    QTest::keyClick(form->ListBox3, Qt::Key_Down);
-    QTest::keyClick(form->ListBox3, Qt::Key_Down);
-    QTest::keyClick(form->ListBox3, Qt::Key_Enter, Qt::KeypadModifier);
+    form->pasteButton->setFocus();
+    QTest::keyClick(form->pasteButton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->paletteList);
+    QTest::keyClick(form->paletteList, Qt::Key_Return); // the first item, current but not selected
+    QTest::keyClick(form->paletteList, Qt::Key_Down);
+    QTest::keyClick(form->paletteList, Qt::Key_Down);
+    QTest::keyClick(form->paletteList, Qt::Key_Enter, Qt::KeypadModifier);
 
     QCOMPARE(clicks.size(), 2);
     QCOMPARE(clicks.at(0).at(0).value<QListWidgetItem *>()->text(), QStringLiteral("ä"));
     QCOMPARE(clicks.at(1).at(0).value<QListWidgetItem *>()->text(), QStringLiteral("ü"));
-    QCOMPARE(form->ListBox3->selectedItems().size(), 1);
-    QCOMPARE(form->ListBox3->selectedItems().first()->text(), QStringLiteral("ü"));
+    QCOMPARE(form->paletteList->selectedItems().size(), 1);
+    QCOMPARE(form->paletteList->selectedItems().first()->text(), QStringLiteral("ü"));
 }
 
 void TestAccessibility::paletteItemsSayTheirCharacter_data()
@@ -316,12 +318,12 @@ void TestAccessibility::paletteItemsSayTheirCharacter()
     QFETCH(int, row);
     QFETCH(char16_t, character);
     QFETCH(QString, spoken);
-    form->dili(language);
-    QCOMPARE(form->ListBox3->item(row)->text(), QString(QChar(character)));
+    form->applyLanguage(language);
+    QCOMPARE(form->paletteList->item(row)->text(), QString(QChar(character)));
 
-    QAccessibleInterface *palette = QAccessible::queryAccessibleInterface(form->ListBox3);
-    QCOMPARE(palette->childCount(), form->ListBox3->count());
-    QAccessibleInterface *item = palette->child(row);
+    QAccessibleInterface *paletteList = QAccessible::queryAccessibleInterface(form->paletteList);
+    QCOMPARE(paletteList->childCount(), form->paletteList->count());
+    QAccessibleInterface *item = paletteList->child(row);
     QVERIFY(item);
     QCOMPARE(item->role(), QAccessible::ListItem);
     QCOMPARE(item->text(QAccessible::Name), spoken);

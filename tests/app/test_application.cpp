@@ -1,8 +1,8 @@
 #include "app/application.h"
 #include "app/edit_box.h"
-#include "app/memo.h"
+#include "app/main_window.h"
 #include "app/message_box.h"
-#include "app/tform2.h"
+#include "app/text_area.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,14 +65,14 @@ private slots:
             shown.append(text);
             busyAtMessage = QGuiApplication::overrideCursor() != nullptr;
         });
-        TForm2 form;
+        MainWindow form;
         form.show();
         const QStringList text{"hello world", "second line"};
-        form.Memo1->setLines(text);
-        form.Memo1->setFontColor(0xFF000000);
-        form.Label1->setText("before");
-        form.Edit1->setText("password");
-        QVERIFY(form.RadioButton2->isChecked() && form.CheckBox1->isChecked());
+        form.textArea->setLines(text);
+        form.textArea->setFontColor(0xFF000000);
+        form.statusLine->setText("before");
+        form.passwordBox->setText("password");
+        QVERIFY(form.electronButton->isChecked() && form.quantumBox->isChecked());
 
         quantum::CipherState &s = form.cipherState();
         const auto clock = s.clock;
@@ -81,27 +81,27 @@ private slots:
             cursorInCommand = QGuiApplication::overrideCursor()->shape();
             throw std::overflow_error("Integer overflow");
         };
-        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(form.encryptButton, Qt::LeftButton);
 
         QCOMPARE(shown, QStringList{"Integer overflow"});
         QCOMPARE(cursorInCommand, Qt::WaitCursor);
         QVERIFY(!busyAtMessage);
         QVERIFY(!QGuiApplication::overrideCursor());
         // Nothing of the command's result reached the window.
-        QVERIFY(form.SpeedButton1->isEnabled());
-        QCOMPARE(form.Memo1->lines(), text);
-        QCOMPARE(form.Memo1->fontColor(), 0xFF000000u);
-        QCOMPARE(form.Label1->text(), "before");
+        QVERIFY(form.encryptButton->isEnabled());
+        QCOMPARE(form.textArea->lines(), text);
+        QCOMPARE(form.textArea->fontColor(), 0xFF000000u);
+        QCOMPARE(form.statusLine->text(), "before");
 
         // The program goes on: with the clock well again, the text goes through
         // Encrypt and Dencrypt.
         s.clock = clock;
-        QTest::mouseClick(form.RadioButton2, Qt::LeftButton); // unlocks Encrypt
-        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-        QVERIFY(form.Memo1->lines() != text);
-        QCOMPARE(form.Memo1->fontColor(), 0xFFFF0000u);
-        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
-        QCOMPARE(form.Memo1->lines(), text);
+        QTest::mouseClick(form.electronButton, Qt::LeftButton); // unlocks Encrypt
+        QTest::mouseClick(form.encryptButton, Qt::LeftButton);
+        QVERIFY(form.textArea->lines() != text);
+        QCOMPARE(form.textArea->fontColor(), 0xFFFF0000u);
+        QTest::mouseClick(form.decryptButton, Qt::LeftButton);
+        QCOMPARE(form.textArea->lines(), text);
         QCOMPARE(shown.size(), 1);
     }
 };

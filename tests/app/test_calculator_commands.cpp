@@ -1,6 +1,6 @@
 #include "app/edit_box.h"
+#include "app/main_window.h"
 #include "app/message_box.h"
-#include "app/tform2.h"
 #include "calculator/modular_power.h"
 
 #include <QLabel>
@@ -11,12 +11,15 @@
 class TestCalculatorCommands : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_messages;
 
-    TForm2 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
 
-    QRgb labelColor() const { return m_form->Label1->palette().color(QPalette::WindowText).rgba(); }
+    QRgb labelColor() const
+    {
+        return m_form->statusLine->palette().color(QPalette::WindowText).rgba();
+    }
 
 private slots:
     void initTestCase()
@@ -27,7 +30,7 @@ private slots:
     void init()
     {
         m_messages.clear();
-        m_form = std::make_unique<TForm2>();
+        m_form = std::make_unique<MainWindow>();
     }
 
     void cleanup() { m_form.reset(); }
@@ -36,16 +39,18 @@ private slots:
 
     void enterComputesIntoTheOtherBox_data()
     {
-        QTest::addColumn<QString>("edit1");
-        QTest::addColumn<QString>("edit3");
-        QTest::addColumn<bool>("inEdit1"); // otherwise in Edit3
+        QTest::addColumn<QString>("passwordText");
+        QTest::addColumn<QString>("fileNameText");
+        QTest::addColumn<bool>("inPasswordBox"); // otherwise in fileNameBox
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("status");
 
-        const auto row = [](const char *name, const QString &edit1, const QString &edit3,
-                            bool inEdit1, const QString &result, qint64 base, qint64 exponent) {
-            QTest::newRow(name) << edit1 << edit3 << inEdit1 << int(Qt::Key_Return) << result
+        const auto row = [](const char *name, const QString &passwordText,
+                            const QString &fileNameText, bool inPasswordBox, const QString &result,
+                            qint64 base, qint64 exponent) {
+            QTest::newRow(name) << passwordText << fileNameText << inPasswordBox
+                                << int(Qt::Key_Return) << result
                                 << QStringLiteral("Basic %1 ^ %2 mod Prime 56789123 = %3")
                                        .arg(base)
                                        .arg(exponent)
@@ -70,62 +75,53 @@ private slots:
     }
     void enterComputesIntoTheOtherBox()
     {
-        QFETCH(QString, edit1);
-        QFETCH(QString, edit3);
-        QFETCH(bool, inEdit1);
+        QFETCH(QString, passwordText);
+        QFETCH(QString, fileNameText);
+        QFETCH(bool, inPasswordBox);
         QFETCH(int, key);
         QFETCH(QString, result);
         QFETCH(QString, status);
-        form().Edit1->setText(edit1);
-        form().Edit3->setText(edit3);
-        EditBox *box = inEdit1 ? form().Edit1 : form().Edit3;
+        form().passwordBox->setText(passwordText);
+        form().fileNameBox->setText(fileNameText);
+        EditBox *box = inPasswordBox ? form().passwordBox : form().fileNameBox;
         QTest::keyClick(box, Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
-        QCOMPARE(box->text(), inEdit1 ? edit1 : edit3);
-        QCOMPARE((inEdit1 ? form().Edit3 : form().Edit1)->text(), result);
-        QCOMPARE(form().Label1->text(), status);
+        QCOMPARE(box->text(), inPasswordBox ? passwordText : fileNameText);
+        QCOMPARE((inPasswordBox ? form().fileNameBox : form().passwordBox)->text(), result);
+        QCOMPARE(form().statusLine->text(), status);
         QCOMPARE(labelColor(), 0xFF000F00u);
     }
 
     void otherKeysPassThrough()
     {
-        form().Edit1->setText("10");
-        form().Edit3->setText("2");
-        form().Label1->setText("status");
-        QTest::keyClick(form().Edit1, Qt::Key_A);
-        QTest::keyClick(form().Edit3, Qt::Key_Tab);
-        QCOMPARE(form().Edit1->text(), "10a");
-        QCOMPARE(form().Edit3->text(), "2");
-        QCOMPARE(form().Label1->text(), "status");
+        form().passwordBox->setText("10");
+        form().fileNameBox->setText("2");
+        form().statusLine->setText("status");
+        QTest::keyClick(form().passwordBox, Qt::Key_A);
+        QTest::keyClick(form().fileNameBox, Qt::Key_Tab);
+        QCOMPARE(form().passwordBox->text(), "10a");
+        QCOMPARE(form().fileNameBox->text(), "2");
+        QCOMPARE(form().statusLine->text(), "status");
         QCOMPARE(m_messages, QStringList());
         QVERIFY(!form().explanationShown());
     }
 
     void theFirstComputationOfARunExplainsItselfOnce()
     {
-        form().Edit1->setText("10");
-        form().Edit3->setText("2");
-        QTest::keyClick(form().Edit1, Qt::Key_Return);
-        QCOMPARE(m_messages,
-                 QStringList{QStringLiteral("Diffie-Hellman Algorithm \r\n"
-                                            "P,G,x,a,y,b,ka,kb;x=pow(G,a)%P;y=pow(G,b)%P;\r\n"
-                                            "ka=pow(y,a)%P;kb=pow(x,b)%P;ka=kb;// result.\r\n"
-                                            "P, G, x, a, y, b, ka, kb\r\n"
-                                            "x= pow(G,a) % P\r\n"
-                                            "y= pow(G,b) % \r\n"
-                                            "ka =  pow(y,a) % P\r\n"
-                                            "kb=pow(x,b) % P\r\n"
-                                            "\r\n"
-                                            "Basic 2 ^ 10 mod Prime 56789123 = 1024")});
+        form().passwordBox->setText("10");
+        form().fileNameBox->setText("2");
+        QTest::keyClick(form().passwordBox, Qt::Key_Return);
+        QCOMPARE(m_messages, QStringList{quantum::powerExplanation() +
+                                         QStringLiteral("Basic 2 ^ 10 mod Prime 56789123 = 1024")});
         QVERIFY(form().explanationShown());
 
-        QTest::keyClick(form().Edit3, Qt::Key_Return);
-        QTest::keyClick(form().Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(form().fileNameBox, Qt::Key_Return);
+        QTest::keyClick(form().passwordBox, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(form().Edit1->text(), "24733662"); // 10 ^ 1024
-        QCOMPARE(form().Edit3->text(), "12738278"); // 1024 ^ 24733662
-        QCOMPARE(form().Label1->text(), "Basic 1024 ^ 24733662 mod Prime 56789123 = 12738278");
+        QCOMPARE(form().passwordBox->text(), "24733662"); // 10 ^ 1024
+        QCOMPARE(form().fileNameBox->text(), "12738278"); // 1024 ^ 24733662
+        QCOMPARE(form().statusLine->text(), "Basic 1024 ^ 24733662 mod Prime 56789123 = 12738278");
     }
 };
 

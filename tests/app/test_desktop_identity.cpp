@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "app/desktop_identity.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include <QTest>
 
@@ -48,7 +48,7 @@ void TestDesktopIdentity::iconHoldsEveryInstalledSize()
 void TestDesktopIdentity::windowShowsTheIcon()
 {
     QApplication::setWindowIcon(QIcon()); // the window must not lean on the application's
-    TForm2 form;
+    MainWindow form;
     QCOMPARE(form.windowIcon().availableSizes().size(), installedSizes.size());
 }
 

@@ -1,8 +1,8 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
+#include "app/text_area.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -23,19 +23,19 @@ QClipboard *clipboard()
 
 // The state that Copy, Clear, Paste and the mode buttons undo: both command pairs locked
 // and the file list shown beside a narrowed text area.
-void lockEverything(TForm2 &form)
+void lockEverything(MainWindow &form)
 {
-    form.SpeedButton1->setEnabled(false);
-    form.SpeedButton2->setEnabled(false);
-    form.ColorPicker1->setEnabled(false);
-    form.ColorPicker2->setEnabled(false);
-    form.ListBox2->show();
-    form.Memo1->resize(100, form.Memo1->height());
+    form.encryptButton->setEnabled(false);
+    form.decryptButton->setEnabled(false);
+    form.upperStrip->setEnabled(false);
+    form.lowerStrip->setEnabled(false);
+    form.fileList->show();
+    form.textArea->resize(100, form.textArea->height());
 }
 
-bool cipherCommandsUnlocked(const TForm2 &form)
+bool cipherCommandsUnlocked(const MainWindow &form)
 {
-    return form.SpeedButton1->isEnabled() && form.SpeedButton2->isEnabled();
+    return form.encryptButton->isEnabled() && form.decryptButton->isEnabled();
 }
 
 const QString secretHint = QStringLiteral("x-kde-passwordManagerHint");
@@ -49,9 +49,9 @@ bool markedSecret()
     return data->data(secretHint) == "secret";
 }
 
-bool radixCommandsUnlocked(const TForm2 &form)
+bool radixCommandsUnlocked(const MainWindow &form)
 {
-    return form.ColorPicker1->isEnabled() && form.ColorPicker2->isEnabled();
+    return form.upperStrip->isEnabled() && form.lowerStrip->isEnabled();
 }
 
 } // namespace
@@ -62,46 +62,46 @@ class TestEditing : public QObject {
 private slots:
     void copyPutsTheExactTextOnTheClipboard()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         const QStringList lines{QString::fromUtf16(u"a\u00A0b\tc\U0001F600d"),
                                 QString::fromUtf16(u"x\u2028y\u2029z"), QString()};
-        form.Memo1->setLines(lines);
-        QCOMPARE(form.Memo1->lines(), lines);
+        form.textArea->setLines(lines);
+        QCOMPARE(form.textArea->lines(), lines);
         lockEverything(form);
 
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(form.copyButton, Qt::LeftButton);
         QCOMPARE(clipboard()->text(), lines.join(u'\n'));
-        const QTextCursor selection = form.Memo1->textCursor();
+        const QTextCursor selection = form.textArea->textCursor();
         QCOMPARE(selection.selectionStart(), 0);
-        QCOMPARE(selection.selectionEnd(), form.Memo1->document()->characterCount() - 1);
-        QCOMPARE(form.Memo1->width(), form.width() - 75);
-        QVERIFY(form.ListBox2->isHidden());
+        QCOMPARE(selection.selectionEnd(), form.textArea->document()->characterCount() - 1);
+        QCOMPARE(form.textArea->width(), form.width() - 75);
+        QVERIFY(form.fileList->isHidden());
         QVERIFY(!cipherCommandsUnlocked(form)); // Copy unlocks nothing
     }
 
     void copyOfAnEmptyAreaLeavesTheClipboard()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         clipboard()->setText(QStringLiteral("kept"));
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(form.clearButton, Qt::LeftButton);
+        QTest::mouseClick(form.copyButton, Qt::LeftButton);
         QCOMPARE(clipboard()->text(), QStringLiteral("kept"));
     }
 
     void clearLeavesNoLine()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         lockEverything(form);
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
-        QCOMPARE(form.Memo1->lineCount(), 0);
-        QCOMPARE(form.Memo1->lines(), QStringList());
+        QTest::mouseClick(form.clearButton, Qt::LeftButton);
+        QCOMPARE(form.textArea->lineCount(), 0);
+        QCOMPARE(form.textArea->lines(), QStringList());
         QVERIFY(cipherCommandsUnlocked(form));
         QVERIFY(!radixCommandsUnlocked(form)); // Clear leaves the colour strips alone
-        QCOMPARE(form.Memo1->width(), form.width() - 75);
-        QVERIFY(form.ListBox2->isHidden());
+        QCOMPARE(form.textArea->width(), form.width() - 75);
+        QVERIFY(form.fileList->isHidden());
     }
 
     void pasteReplacesTheSelectionAndPutsTheCaretAtTheStart_data()
@@ -133,93 +133,93 @@ private slots:
         QFETCH(QString, clipboardText);
         QFETCH(QStringList, expected);
 
-        TForm2 form;
+        MainWindow form;
         form.show();
-        form.Memo1->setLines(lines);
-        QTextCursor selection = form.Memo1->textCursor();
+        form.textArea->setLines(lines);
+        QTextCursor selection = form.textArea->textCursor();
         selection.setPosition(selectFrom);
         selection.setPosition(selectTo, QTextCursor::KeepAnchor);
-        form.Memo1->setTextCursor(selection);
+        form.textArea->setTextCursor(selection);
         clipboard()->setText(clipboardText);
         lockEverything(form);
 
-        QTest::mouseClick(form.Button5, Qt::LeftButton);
-        QCOMPARE(form.Memo1->lines(), expected);
-        QCOMPARE(form.Memo1->textCursor().position(), 0);
-        QVERIFY(!form.Memo1->textCursor().hasSelection());
+        QTest::mouseClick(form.pasteButton, Qt::LeftButton);
+        QCOMPARE(form.textArea->lines(), expected);
+        QCOMPARE(form.textArea->textCursor().position(), 0);
+        QVERIFY(!form.textArea->textCursor().hasSelection());
         QVERIFY(cipherCommandsUnlocked(form));
         QVERIFY(radixCommandsUnlocked(form));
-        QCOMPARE(form.Memo1->width(), form.width() - 70);
-        QVERIFY(form.ListBox2->isHidden());
+        QCOMPARE(form.textArea->width(), form.width() - 70);
+        QVERIFY(form.fileList->isHidden());
     }
 
     void copyClearPasteGivesBackEveryLine()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
-        const QStringList lines =
-            form.Memo1->lines() + QStringList{QString::fromUtf16(u"\u00A0\t\U0001F1FA\U0001F1F8"),
+        const QStringList lines = form.textArea->lines() +
+                                  QStringList{QString::fromUtf16(u"\u00A0\t\U0001F1FA\U0001F1F8"),
                                               QString::fromUtf16(u"p\u2029q")};
-        form.Memo1->setLines(lines);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
-        QTest::mouseClick(form.Button5, Qt::LeftButton);
-        QCOMPARE(form.Memo1->lines(), lines);
+        form.textArea->setLines(lines);
+        QTest::mouseClick(form.copyButton, Qt::LeftButton);
+        QTest::mouseClick(form.clearButton, Qt::LeftButton);
+        QTest::mouseClick(form.pasteButton, Qt::LeftButton);
+        QCOMPARE(form.textArea->lines(), lines);
     }
 
     void uncheckingQuantumHidesThePasswordUntilTheTimer()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         lockEverything(form);
-        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
-        QVERIFY(!form.CheckBox1->isChecked());
-        QVERIFY(form.Edit1->isMasked());
-        QVERIFY(form.Edit1->isHidden());
-        QVERIFY(form.Timer1->isActive());
+        QTest::mouseClick(form.quantumBox, Qt::LeftButton);
+        QVERIFY(!form.quantumBox->isChecked());
+        QVERIFY(form.passwordBox->isMasked());
+        QVERIFY(form.passwordBox->isHidden());
+        QVERIFY(form.passwordLockTimer->isActive());
         QVERIFY(cipherCommandsUnlocked(form));
         QVERIFY(radixCommandsUnlocked(form));
 
         // Checking it again unmasks both boxes but leaves the password box hidden.
-        form.Edit3->setMasked(true);
-        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
-        QVERIFY(form.CheckBox1->isChecked());
-        QVERIFY(!form.Edit1->isMasked());
-        QVERIFY(!form.Edit3->isMasked());
-        QVERIFY(form.Edit1->isHidden());
+        form.fileNameBox->setMasked(true);
+        QTest::mouseClick(form.quantumBox, Qt::LeftButton);
+        QVERIFY(form.quantumBox->isChecked());
+        QVERIFY(!form.passwordBox->isMasked());
+        QVERIFY(!form.fileNameBox->isMasked());
+        QVERIFY(form.passwordBox->isHidden());
 
-        form.Edit1->setEnabled(false);
-        form.SpeedButton1->setEnabled(false);
-        form.Timer1Timer();
-        QVERIFY(!form.Edit1->isHidden());
-        QVERIFY(form.Edit1->isEnabled());
-        QVERIFY(form.SpeedButton1->isEnabled());
-        QVERIFY(!form.Timer1->isActive());
+        form.passwordBox->setEnabled(false);
+        form.encryptButton->setEnabled(false);
+        form.passwordLockEnded();
+        QVERIFY(!form.passwordBox->isHidden());
+        QVERIFY(form.passwordBox->isEnabled());
+        QVERIFY(form.encryptButton->isEnabled());
+        QVERIFY(!form.passwordLockTimer->isActive());
     }
 
     void enablingTheRunningTimerDoesNotRestartIt()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
-        QTest::mouseClick(form.CheckBox1, Qt::LeftButton); // unchecked: timer started
+        QTest::mouseClick(form.quantumBox, Qt::LeftButton); // unchecked: timer started
         QTest::qWait(400);
-        QTest::mouseClick(form.CheckBox1, Qt::LeftButton); // checked
-        QTest::mouseClick(form.CheckBox1, Qt::LeftButton); // unchecked again
-        QVERIFY(form.Timer1->isActive());
+        QTest::mouseClick(form.quantumBox, Qt::LeftButton); // checked
+        QTest::mouseClick(form.quantumBox, Qt::LeftButton); // unchecked again
+        QVERIFY(form.passwordLockTimer->isActive());
         // A restart would leave about 3000 ms; the timer may be up to 5 % late.
-        QVERIFY2(form.Timer1->remainingTime() <= 2850,
-                 qPrintable(QString::number(form.Timer1->remainingTime())));
+        QVERIFY2(form.passwordLockTimer->remainingTime() <= 2850,
+                 qPrintable(QString::number(form.passwordLockTimer->remainingTime())));
     }
 
     void theTimerFiresOnce()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
-        form.Timer1->setInterval(20); // the wiring, not the delay, is under test here
-        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
-        QVERIFY(form.Edit1->isHidden());
-        QTRY_VERIFY(!form.Edit1->isHidden());
-        QVERIFY(!form.Timer1->isActive());
+        form.passwordLockTimer->setInterval(20); // the wiring, not the delay, is under test here
+        QTest::mouseClick(form.quantumBox, Qt::LeftButton);
+        QVERIFY(form.passwordBox->isHidden());
+        QTRY_VERIFY(!form.passwordBox->isHidden());
+        QVERIFY(!form.passwordLockTimer->isActive());
     }
 
     void modeButtonsUnlockBothPairsAndCloseTheFileList_data()
@@ -232,9 +232,9 @@ private slots:
     void modeButtonsUnlockBothPairsAndCloseTheFileList()
     {
         QFETCH(int, button);
-        TForm2 form;
+        MainWindow form;
         form.show();
-        QRadioButton *const buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+        QRadioButton *const buttons[] = {form.protonButton, form.electronButton, form.photonButton};
         QRadioButton *clicked = buttons[button - 1];
         lockEverything(form);
 
@@ -244,64 +244,65 @@ private slots:
             QCOMPARE(other->isChecked(), other == clicked);
         QVERIFY(cipherCommandsUnlocked(form));
         QVERIFY(radixCommandsUnlocked(form));
-        QCOMPARE(form.Memo1->width(), form.width() - 75);
-        QVERIFY(form.ListBox2->isHidden());
+        QCOMPARE(form.textArea->width(), form.width() - 75);
+        QVERIFY(form.fileList->isHidden());
     }
 
     void focusOnTheTextAreaTargetsThePalette()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
-        form.Memo1->setFocus();
-        QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::TextArea);
+        QCOMPARE(form.paletteTarget(), MainWindow::PaletteTarget::PasswordBox);
+        form.textArea->setFocus();
+        QTRY_COMPARE(form.paletteTarget(), MainWindow::PaletteTarget::TextArea);
     }
 
     // Clipboard managers keep what is copied in their history, unless it is marked
     // secret; ciphertext alone may stay there.
     void copyMarksAnyPlaintextAsSecret_data()
     {
-        QTest::addColumn<QRadioButton * TForm2::*>("encipheredIn"); // null: left as plaintext
+        QTest::addColumn<QRadioButton * MainWindow::*>("encipheredIn"); // null: left as plaintext
         QTest::addColumn<QString>("plainLineAdded");
         QTest::addColumn<bool>("secret");
         QTest::newRow("plaintext")
-            << static_cast<QRadioButton * TForm2::*>(nullptr) << QString() << true;
-        QTest::newRow("Proton ciphertext") << &TForm2::RadioButton1 << QString() << false;
+            << static_cast<QRadioButton * MainWindow::*>(nullptr) << QString() << true;
+        QTest::newRow("Proton ciphertext") << &MainWindow::protonButton << QString() << false;
         QTest::newRow("Electron ciphertext with noise")
-            << &TForm2::RadioButton2 << QString() << false;
-        QTest::newRow("Photon ciphertext") << &TForm2::RadioButton3 << QString() << false;
+            << &MainWindow::electronButton << QString() << false;
+        QTest::newRow("Photon ciphertext") << &MainWindow::photonButton << QString() << false;
         QTest::newRow("ciphertext and one plain line")
-            << &TForm2::RadioButton2 << "Dear reader," << true;
-        QTest::newRow("ciphertext and an empty line") << &TForm2::RadioButton3 << "" << false;
+            << &MainWindow::electronButton << "Dear reader," << true;
+        QTest::newRow("ciphertext and an empty line") << &MainWindow::photonButton << "" << false;
     }
     void copyMarksAnyPlaintextAsSecret()
     {
-        QFETCH(QRadioButton * TForm2::*, encipheredIn);
+        QFETCH(QRadioButton * MainWindow::*, encipheredIn);
         QFETCH(QString, plainLineAdded);
         QFETCH(bool, secret);
-        TForm2 form;
+        MainWindow form;
         form.show();
         const QStringList plain{QString::fromUtf16(u"Caf\u00E9 au lait"), QString(), "tab\there"};
-        form.Memo1->setLines(plain);
+        form.textArea->setLines(plain);
         if (encipheredIn) {
-            QVERIFY(form.CheckBox1->isChecked()); // the noise, too
+            QVERIFY(form.quantumBox->isChecked()); // the noise, too
             (form.*encipheredIn)->click();
-            form.Edit1->setText("correct horse");
-            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-            QVERIFY(form.Memo1->lines() != plain);
+            form.passwordBox->setText("correct horse");
+            QTest::mouseClick(form.encryptButton, Qt::LeftButton);
+            QVERIFY(form.textArea->lines() != plain);
         }
         if (!plainLineAdded.isNull())
-            form.Memo1->appendLines({plainLineAdded});
+            form.textArea->appendLines({plainLineAdded});
 
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(clipboard()->text(), form.Memo1->text());
+        QTest::mouseClick(form.copyButton, Qt::LeftButton);
+        QCOMPARE(clipboard()->text(), form.textArea->text());
         QCOMPARE(markedSecret(), secret);
 
         clipboard()->clear();
-        form.Memo1->setFocus();
-        QTest::keyClick(form.Memo1, Qt::Key_C, Qt::ControlModifier); // the text is still selected
-        QCOMPARE(clipboard()->text(), form.Memo1->text());
+        form.textArea->setFocus();
+        QTest::keyClick(form.textArea, Qt::Key_C,
+                        Qt::ControlModifier); // the text is still selected
+        QCOMPARE(clipboard()->text(), form.textArea->text());
         QCOMPARE(markedSecret(), secret);
     }
 };

@@ -1,9 +1,9 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
+#include "app/main_window.h"
 #include "app/message_box.h"
-#include "app/tform2.h"
+#include "app/text_area.h"
 #include "files/text_files.h"
 
 #include <QDir>
@@ -33,9 +33,9 @@ QByteArray fileBytes(const QStringList &lines)
     return out;
 }
 
-QRgb labelColor(const TForm2 &form)
+QRgb labelColor(const MainWindow &form)
 {
-    return form.Label1->palette().color(QPalette::WindowText).rgba();
+    return form.statusLine->palette().color(QPalette::WindowText).rgba();
 }
 
 const QStringList manyScripts{
@@ -102,12 +102,12 @@ class TestFileCommands : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_messages;
     QList<MessageBox::Question> m_questions;
     MessageBox::Answer m_answer = MessageBox::Answer::Cancel;
 
-    TForm2 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
 
     QString inFolder(const QString &relative) const { return m_dir.path() + u'/' + relative; }
 
@@ -126,22 +126,22 @@ class TestFileCommands : public QObject {
 
     void lockCommands()
     {
-        form().SpeedButton1->setEnabled(false);
-        form().SpeedButton2->setEnabled(false);
-        form().ColorPicker1->setEnabled(false);
-        form().ColorPicker2->setEnabled(false);
+        form().encryptButton->setEnabled(false);
+        form().decryptButton->setEnabled(false);
+        form().upperStrip->setEnabled(false);
+        form().lowerStrip->setEnabled(false);
     }
 
     void save(const QString &name)
     {
-        form().Edit3->setText(name);
-        form().Button6->click();
+        form().fileNameBox->setText(name);
+        form().saveButton->click();
     }
 
     void open(const QString &name)
     {
-        form().Edit3->setText(name);
-        form().Button7->click();
+        form().fileNameBox->setText(name);
+        form().openButton->click();
     }
 
     // A Save press on an existing file, which warns and waits for a second
@@ -149,10 +149,10 @@ class TestFileCommands : public QObject {
     void warnOnce()
     {
         put("warned.txt", "old");
-        const QString status = form().Label1->text();
+        const QString status = form().statusLine->text();
         save("warned");
         QCOMPARE(form().savePresses(), 1);
-        form().Label1->setText(status);
+        form().statusLine->setText(status);
     }
 
     void showWindow()
@@ -164,10 +164,10 @@ class TestFileCommands : public QObject {
     // Types into the emptied text area, as a person would.
     void typeText(const QString &typed)
     {
-        form().Button4->click();
-        form().Memo1->setFocus();
-        QTest::keyClicks(form().Memo1, typed);
-        QCOMPARE(form().Memo1->lines(), QStringList{typed});
+        form().clearButton->click();
+        form().textArea->setFocus();
+        QTest::keyClicks(form().textArea, typed);
+        QCOMPARE(form().textArea->lines(), QStringList{typed});
     }
 
     QString askedText() const
@@ -176,9 +176,9 @@ class TestFileCommands : public QObject {
     }
 
     // Narrows the memo as the window's layout may have left it, for the list's widths.
-    void startFromMemoWidth(int width)
+    void startFromTextAreaWidth(int width)
     {
-        form().Memo1->resize(width, form().Memo1->height());
+        form().textArea->resize(width, form().textArea->height());
         QCOMPARE(form().width(), 484);
     }
 
@@ -201,15 +201,15 @@ private slots:
         m_messages.clear();
         m_questions.clear();
         m_answer = MessageBox::Answer::Cancel;
-        m_form = std::make_unique<TForm2>();
+        m_form = std::make_unique<MainWindow>();
         m_form->resize(484, 528);
-        m_form->Label1->setText(sentinel);
+        m_form->statusLine->setText(sentinel);
     }
 
     void cleanup()
     {
         m_form.reset();
-        Memo::setUndoHistoryLimit(defaultUndoLimit);
+        TextArea::setUndoHistoryLimit(defaultUndoLimit);
         QCOMPARE(m_messages, QStringList());
         QCOMPARE(askedText(), QString());
     }
@@ -221,77 +221,77 @@ private slots:
         quantum::setTextFolder(QString());
     }
 
-    void saveWritesTheMemoAndOpenBringsItBack()
+    void saveWritesTheTextAndOpenBringsItBack()
     {
-        form().Memo1->setLines(manyScripts);
+        form().textArea->setLines(manyScripts);
         lockCommands();
         save("File");
         QCOMPARE(contents("File.txt"), fileBytes(manyScripts));
-        QCOMPARE(form().Label1->text(), "The file has been saved.");
+        QCOMPARE(form().statusLine->text(), "The file has been saved.");
         QCOMPARE(labelColor(form()), 0xF0F00FFFu);
-        QVERIFY(form().ColorPicker1->isEnabled() && form().ColorPicker2->isEnabled());
-        QVERIFY(!form().SpeedButton1->isEnabled());
+        QVERIFY(form().upperStrip->isEnabled() && form().lowerStrip->isEnabled());
+        QVERIFY(!form().encryptButton->isEnabled());
 
-        form().Memo1->setLines({"something else"});
-        form().ListBox2->show();
+        form().textArea->setLines({"something else"});
+        form().fileList->show();
         warnOnce();
         open("File");
-        QCOMPARE(form().Memo1->lines(), manyScripts);
+        QCOMPARE(form().textArea->lines(), manyScripts);
         qsizetype characters = 0;
         for (const QString &line : manyScripts)
             characters += line.size();
-        QCOMPARE(form().Label1->text(), QStringLiteral("Line: %1 Number of characters: %2")
-                                            .arg(manyScripts.size())
-                                            .arg(characters));
-        QCOMPARE(form().Memo1->fontColor(), 0xFF0000F0u);
+        QCOMPARE(form().statusLine->text(), QStringLiteral("Line: %1 Number of characters: %2")
+                                                .arg(manyScripts.size())
+                                                .arg(characters));
+        QCOMPARE(form().textArea->fontColor(), 0xFF0000F0u);
         QCOMPARE(labelColor(form()), 0xF00000FFu);
-        QVERIFY(form().ListBox2->isHidden());
-        QCOMPARE(form().Memo1->width(), form().width() - 70);
-        QCOMPARE(form().Memo1->textCursor().position(), 0);
-        QVERIFY(!form().Memo1->textCursor().hasSelection());
+        QVERIFY(form().fileList->isHidden());
+        QCOMPARE(form().textArea->width(), form().width() - 70);
+        QCOMPARE(form().textArea->textCursor().position(), 0);
+        QVERIFY(!form().textArea->textCursor().hasSelection());
         QCOMPARE(form().savePresses(), 0);
-        QVERIFY(form().SpeedButton1->isEnabled() && form().SpeedButton2->isEnabled());
+        QVERIFY(form().encryptButton->isEnabled() && form().decryptButton->isEnabled());
     }
 
-    void aMemoOfOneEmptyLineIsSavedAsTheBareMarkAndOpensWithNoLine()
+    void aTextOfOneEmptyLineIsSavedAsTheBareMarkAndOpensWithNoLine()
     {
-        form().Memo1->setLines({QString()});
+        form().textArea->setLines({QString()});
         save("Blank");
         QCOMPARE(contents("Blank.txt"), QByteArray("\xFF\xFE", 2));
         open("Blank");
-        QCOMPARE(form().Memo1->lineCount(), 0);
-        QCOMPARE(form().Label1->text(), "Line: 0 Number of characters: 0");
+        QCOMPARE(form().textArea->lineCount(), 0);
+        QCOMPARE(form().statusLine->text(), "Line: 0 Number of characters: 0");
     }
 
     void saveCreatesTheFolderWhenMissing()
     {
         quantum::setTextFolder(inFolder("first/run"));
-        form().Memo1->setLines({"x"});
+        form().textArea->setLines({"x"});
         save("File");
         QCOMPARE(contents("first/run/File.txt"), fileBytes({"x"}));
     }
 
     void saveWithNoLineCreatesNoFile()
     {
-        form().Memo1->clearLines();
+        form().textArea->clearLines();
         save("New");
         QVERIFY(!QFile::exists(inFolder("New.txt")));
-        QCOMPARE(form().Label1->text(), sentinel);
+        QCOMPARE(form().statusLine->text(), sentinel);
     }
 
     void anEmptyNameDoesNothingButOpenUnlocks()
     {
-        form().Memo1->setLines({"x"});
+        form().textArea->setLines({"x"});
         lockCommands();
         save("");
-        QVERIFY(!form().ColorPicker1->isEnabled());
+        QVERIFY(!form().upperStrip->isEnabled());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
         warnOnce();
         open("");
-        QVERIFY(form().SpeedButton1->isEnabled() && form().ColorPicker2->isEnabled());
+        QVERIFY(form().encryptButton->isEnabled() && form().lowerStrip->isEnabled());
         QCOMPARE(form().savePresses(), 0);
-        QCOMPARE(form().Memo1->lines(), QStringList{"x"});
-        QCOMPARE(form().Label1->text(), sentinel);
+        QCOMPARE(form().textArea->lines(), QStringList{"x"});
+        QCOMPARE(form().statusLine->text(), sentinel);
     }
 
     void openSplitsLinesAsWritten_data()
@@ -314,9 +314,9 @@ private slots:
         QFETCH(int, characters);
         put("In.txt", file);
         open("In");
-        QCOMPARE(form().Memo1->lines(), lines);
+        QCOMPARE(form().textArea->lines(), lines);
         QCOMPARE(
-            form().Label1->text(),
+            form().statusLine->text(),
             QStringLiteral("Line: %1 Number of characters: %2").arg(lines.size()).arg(characters));
     }
 
@@ -326,33 +326,33 @@ private slots:
              {"notes.txt", "notes.TXT", "a.b.txt", "notes", "notes.txt.bak", "x.txt", "y.txt"})
             put(file, "x");
         QVERIFY(QDir(m_dir.path()).mkdir("folder.txt"));
-        form().Memo1->setLines({"kept"});
-        form().ListBox2->hide();
-        form().Memo1Enter();
+        form().textArea->setLines({"kept"});
+        form().fileList->hide();
+        form().textAreaEntered();
         open("absent");
         QStringList listed;
-        for (int i = 0; i < form().ListBox2->count(); ++i)
-            listed.append(form().ListBox2->item(i)->text());
+        for (int i = 0; i < form().fileList->count(); ++i)
+            listed.append(form().fileList->item(i)->text());
         listed.sort();
         QCOMPARE(listed, (QStringList{"notes", "x", "y"}));
-        QVERIFY(!form().ListBox2->isHidden());
-        QCOMPARE(form().Label1->text(), " File count 3");
-        QCOMPARE(form().paletteTarget(), TForm2::PaletteTarget::Nowhere);
-        QCOMPARE(form().Memo1->lines(), QStringList{"kept"});
+        QVERIFY(!form().fileList->isHidden());
+        QCOMPARE(form().statusLine->text(), " File count 3");
+        QCOMPARE(form().paletteTarget(), MainWindow::PaletteTarget::Nowhere);
+        QCOMPARE(form().textArea->lines(), QStringList{"kept"});
     }
 
     void listingAFolderWithoutTextFilesChangesNothingElse()
     {
         put("notes.TXT", "x");
-        form().ListBox2->addItem("stale");
-        form().ListBox2->hide();
+        form().fileList->addItem("stale");
+        form().fileList->hide();
         open("absent");
-        QCOMPARE(form().ListBox2->count(), 0);
-        QVERIFY(form().ListBox2->isHidden());
-        QCOMPARE(form().Label1->text(), sentinel);
+        QCOMPARE(form().fileList->count(), 0);
+        QVERIFY(form().fileList->isHidden());
+        QCOMPARE(form().statusLine->text(), sentinel);
     }
 
-    void theMemoNarrowsOncePerListedName_data()
+    void theTextAreaNarrowsOncePerListedName_data()
     {
         QTest::addColumn<int>("files");
         QTest::addColumn<int>("memoWidth");
@@ -363,20 +363,20 @@ private slots:
         QTest::newRow("5") << 5 << 251;
         QTest::newRow("6") << 6 << 251;
     }
-    void theMemoNarrowsOncePerListedName()
+    void theTextAreaNarrowsOncePerListedName()
     {
         QFETCH(int, files);
         QFETCH(int, memoWidth);
         for (int i = 0; i < files; ++i)
             put(QStringLiteral("f%1.txt").arg(i), "x");
-        startFromMemoWidth(168);
+        startFromTextAreaWidth(168);
         open("absent");
-        QCOMPARE(form().Memo1->width(), memoWidth);
-        const QRect list = form().ListBox2->geometry();
-        QCOMPARE(list.left(), form().Memo1->x() + memoWidth + 5);
-        QCOMPARE(list.top(), form().ListBox3->y());
+        QCOMPARE(form().textArea->width(), memoWidth);
+        const QRect list = form().fileList->geometry();
+        QCOMPARE(list.left(), form().textArea->x() + memoWidth + 5);
+        QCOMPARE(list.top(), form().paletteList->y());
         QCOMPARE(list.width(), 484 - list.left() - 10);
-        QCOMPARE(list.height(), form().ListBox3->height());
+        QCOMPARE(list.height(), form().paletteList->height());
     }
 
     void aClickedNameLoadsAndTheListStaysUntilItLosesTheFocus()
@@ -385,61 +385,61 @@ private slots:
         put("y.txt", fileBytes({"from y"}));
         form().show();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        form().Memo1->setLines({"before"});
-        startFromMemoWidth(168);
+        form().textArea->setLines({"before"});
+        startFromTextAreaWidth(168);
         open("absent");
-        const int narrowed = form().Memo1->width();
+        const int narrowed = form().textArea->width();
         warnOnce();
         const QRgb statusColor = labelColor(form());
 
-        const QList<QListWidgetItem *> items = form().ListBox2->findItems("x", Qt::MatchExactly);
+        const QList<QListWidgetItem *> items = form().fileList->findItems("x", Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        const QRect rect = form().ListBox2->visualItemRect(items.first());
-        QTest::mouseClick(form().ListBox2->viewport(), Qt::LeftButton, {}, rect.center());
+        const QRect rect = form().fileList->visualItemRect(items.first());
+        QTest::mouseClick(form().fileList->viewport(), Qt::LeftButton, {}, rect.center());
 
-        QCOMPARE(form().Edit3->text(), "x");
-        QCOMPARE(form().Memo1->lines(), (QStringList{"from x", "second"}));
-        QCOMPARE(form().Label1->text(), "Line: 2 Number of characters: 12");
-        QCOMPARE(form().Memo1->fontColor(), 0xFF0000F0u);
+        QCOMPARE(form().fileNameBox->text(), "x");
+        QCOMPARE(form().textArea->lines(), (QStringList{"from x", "second"}));
+        QCOMPARE(form().statusLine->text(), "Line: 2 Number of characters: 12");
+        QCOMPARE(form().textArea->fontColor(), 0xFF0000F0u);
         QCOMPARE(labelColor(form()), statusColor);
-        QCOMPARE(form().Memo1->textCursor().position(), 0);
+        QCOMPARE(form().textArea->textCursor().position(), 0);
         QCOMPARE(form().savePresses(), 0);
-        QVERIFY(form().ListBox2->isVisible());
-        QCOMPARE(form().Memo1->width(), narrowed);
+        QVERIFY(form().fileList->isVisible());
+        QCOMPARE(form().textArea->width(), narrowed);
 
-        form().Edit1->setFocus();
-        QVERIFY(form().ListBox2->isHidden());
-        QCOMPARE(form().Memo1->width(), form().width() - 75);
+        form().passwordBox->setFocus();
+        QVERIFY(form().fileList->isHidden());
+        QCOMPARE(form().textArea->width(), form().width() - 75);
     }
 
     void theFileNameBoxTakesThePaletteAway()
     {
         form().show();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        form().Memo1Enter();
-        form().Edit3->setFocus();
-        QCOMPARE(form().paletteTarget(), TForm2::PaletteTarget::Nowhere);
+        form().textAreaEntered();
+        form().fileNameBox->setFocus();
+        QCOMPARE(form().paletteTarget(), MainWindow::PaletteTarget::Nowhere);
     }
 
     void theSecondSaveOnAnExistingNameOverwrites()
     {
         put("File.txt", "old");
-        form().Memo1->setLines({"new", "text"});
+        form().textArea->setLines({"new", "text"});
         save("File");
         QCOMPARE(contents("File.txt"), QByteArray("old"));
-        QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
-        QCOMPARE(form().Memo1->fontColor(), magenta);
+        QCOMPARE(form().statusLine->text(), "Not yet overwritten, press button again: 1");
+        QCOMPARE(form().textArea->fontColor(), magenta);
         QCOMPARE(labelColor(form()), magenta);
         QCOMPARE(form().savePresses(), 1);
 
         save("File");
         QCOMPARE(contents("File.txt"), fileBytes({"new", "text"}));
-        QCOMPARE(form().Label1->text(), "The file has been saved.");
+        QCOMPARE(form().statusLine->text(), "The file has been saved.");
         QCOMPARE(labelColor(form()), 0xF0F00FFFu);
         QCOMPARE(form().savePresses(), 0);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"File.txt"});
 
-        form().Memo1->setLines({"newer"});
+        form().textArea->setLines({"newer"});
         save("File");
         QCOMPARE(contents("File.txt"), fileBytes({"new", "text"}));
         QCOMPARE(form().savePresses(), 1);
@@ -449,11 +449,11 @@ private slots:
     {
         put("a.txt", "old a");
         put("b.txt", "old b");
-        form().Memo1->setLines({"new"});
+        form().textArea->setLines({"new"});
         save("a");
         save("b");
         QCOMPARE(contents("b.txt"), QByteArray("old b"));
-        QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
+        QCOMPARE(form().statusLine->text(), "Not yet overwritten, press button again: 1");
         QCOMPARE(form().savePresses(), 1);
         QCOMPARE(contents("a.txt"), QByteArray("old a"));
     }
@@ -461,10 +461,10 @@ private slots:
     void openBetweenTheTwoPressesAsksAgain()
     {
         put("File.txt", fileBytes({"old"}));
-        form().Memo1->setLines({"new"});
+        form().textArea->setLines({"new"});
         save("File");
-        form().Button7->click(); // loads File and forgets the warning
-        form().Memo1->setLines({"new"});
+        form().openButton->click(); // loads File and forgets the warning
+        form().textArea->setLines({"new"});
         save("File");
         QCOMPARE(contents("File.txt"), fileBytes({"old"}));
         QCOMPARE(form().savePresses(), 1);
@@ -481,19 +481,19 @@ private slots:
         QFETCH(QString, name);
         quantum::setTextFolder(inFolder("folder"));
         put("outside.txt", "outside");
-        form().Memo1->setLines({"mine"});
+        form().textArea->setLines({"mine"});
         save(name);
         QCOMPARE(contents("outside.txt"), QByteArray("outside"));
-        QCOMPARE(form().Label1->text(),
+        QCOMPARE(form().statusLine->text(),
                  QStringLiteral("The file name \"%1\" is not allowed.").arg(name));
         save(name);
         QCOMPARE(contents("outside.txt"), QByteArray("outside"));
 
-        form().Label1->setText(sentinel);
+        form().statusLine->setText(sentinel);
         open(name);
-        QCOMPARE(form().Memo1->lines(), QStringList{"mine"});
-        QCOMPARE(form().ListBox2->count(), 0);
-        QCOMPARE(form().Label1->text(),
+        QCOMPARE(form().textArea->lines(), QStringList{"mine"});
+        QCOMPARE(form().fileList->count(), 0);
+        QCOMPARE(form().statusLine->text(),
                  QStringLiteral("The file name \"%1\" is not allowed.").arg(name));
     }
 
@@ -501,36 +501,36 @@ private slots:
     {
         put("gone.txt", fileBytes({"x"}));
         open("absent");
-        QCOMPARE(form().ListBox2->count(), 1);
+        QCOMPARE(form().fileList->count(), 1);
         QVERIFY(QFile::remove(inFolder("gone.txt")));
-        form().Memo1->setLines({"keep", "me"});
-        form().Memo1->setFontColor(0xFF000000);
-        form().Label1->setText(sentinel);
-        form().ListBox2->setCurrentRow(0);
-        emit form().ListBox2->itemClicked(form().ListBox2->item(0));
+        form().textArea->setLines({"keep", "me"});
+        form().textArea->setFontColor(0xFF000000);
+        form().statusLine->setText(sentinel);
+        form().fileList->setCurrentRow(0);
+        emit form().fileList->itemClicked(form().fileList->item(0));
 
         QCOMPARE(m_messages, QStringList{QStringLiteral("Cannot open file \"%1\". No such file or "
                                                         "directory")
                                              .arg(inFolder("gone.txt"))});
         m_messages.clear();
-        QCOMPARE(form().Memo1->lines(), (QStringList{"keep", "me"}));
-        QCOMPARE(form().Memo1->fontColor(), 0xFF000000u);
-        QCOMPARE(form().Label1->text(), sentinel);
+        QCOMPARE(form().textArea->lines(), (QStringList{"keep", "me"}));
+        QCOMPARE(form().textArea->fontColor(), 0xFF000000u);
+        QCOMPARE(form().statusLine->text(), sentinel);
     }
 
     void aWriteErrorIsShownAndChangesNothing()
     {
-        form().Memo1->setLines({"mine"});
-        form().Memo1->setFontColor(0xFF000000);
+        form().textArea->setLines({"mine"});
+        form().textArea->setFontColor(0xFF000000);
         save("missing/notes");
         QCOMPARE(m_messages, QStringList{QStringLiteral("Cannot create file \"%1\". No such file "
                                                         "or directory")
                                              .arg(inFolder("missing/notes.txt"))});
         m_messages.clear();
-        QCOMPARE(form().Memo1->lines(), QStringList{"mine"});
-        QCOMPARE(form().Memo1->fontColor(), 0xFF000000u);
-        QCOMPARE(form().Label1->text(), sentinel);
-        QVERIFY(form().ColorPicker1->isEnabled());
+        QCOMPARE(form().textArea->lines(), QStringList{"mine"});
+        QCOMPARE(form().textArea->fontColor(), 0xFF000000u);
+        QCOMPARE(form().statusLine->text(), sentinel);
+        QVERIFY(form().upperStrip->isEnabled());
     }
 
     void aSaveThatTheDiskRefusesLeavesEverythingAsItWas_data()
@@ -548,9 +548,9 @@ private slots:
             save("notes"); // the first press only warns
         }
         const QStringList text{"a text longer", "than the disk takes"};
-        form().Memo1->setLines(text);
-        form().Memo1->setFontColor(0xFF000000);
-        const QString status = form().Label1->text();
+        form().textArea->setLines(text);
+        form().textArea->setFontColor(0xFF000000);
+        const QString status = form().statusLine->text();
         {
             const FullDisk full;
             save("notes");
@@ -562,9 +562,9 @@ private slots:
                  existing ? QStringList{"notes.txt"} : QStringList());
         if (existing)
             QCOMPARE(contents("notes.txt"), old);
-        QCOMPARE(form().Memo1->lines(), text);
-        QCOMPARE(form().Memo1->fontColor(), 0xFF000000u);
-        QCOMPARE(form().Label1->text(), status);
+        QCOMPARE(form().textArea->lines(), text);
+        QCOMPARE(form().textArea->fontColor(), 0xFF000000u);
+        QCOMPARE(form().statusLine->text(), status);
 
         save("notes"); // with room on the disk again
         QCOMPARE(contents("notes.txt"), fileBytes(text));
@@ -576,7 +576,7 @@ private slots:
         // the temporary file that replaces it.
         const QString name(251, u'n');
         put(name + ".txt", "old");
-        form().Memo1->setLines({"new"});
+        form().textArea->setLines({"new"});
         save(name);
         save(name);
         QCOMPARE(m_messages.size(), 1);
@@ -584,8 +584,8 @@ private slots:
             QStringLiteral("Cannot create file \"%1\". ").arg(inFolder(name + ".txt"))));
         m_messages.clear();
         QCOMPARE(contents(name + ".txt"), QByteArray("old"));
-        QCOMPARE(form().Memo1->lines(), QStringList{"new"});
-        QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
+        QCOMPARE(form().textArea->lines(), QStringList{"new"});
+        QCOMPARE(form().statusLine->text(), "Not yet overwritten, press button again: 1");
     }
 
     void closingAsksOnlyAboutUnsavedText_data()
@@ -609,8 +609,8 @@ private slots:
             typeText("typed");
         switch (before) {
         case Before::TypingUndone:
-            while (form().Memo1->document()->isUndoAvailable()) // the typing, then the Clear
-                QTest::keyClick(form().Memo1, Qt::Key_Z, Qt::ControlModifier);
+            while (form().textArea->document()->isUndoAvailable()) // the typing, then the Clear
+                QTest::keyClick(form().textArea, Qt::Key_Z, Qt::ControlModifier);
             break;
         case Before::TypingThenSave:
             save("New");
@@ -620,7 +620,7 @@ private slots:
             open("Letter");
             break;
         case Before::TypingThenClear:
-            form().Button4->click();
+            form().clearButton->click();
             break;
         default:
             break;
@@ -656,16 +656,16 @@ private slots:
         QFETCH(QByteArray, file);
         showWindow();
         typeText("hours of typing");
-        form().Edit3->setText("Closing");
+        form().fileNameBox->setText("Closing");
         m_answer = answer;
         QCOMPARE(form().close(), closes);
         QCOMPARE(m_questions.size(), 1);
         m_questions.clear();
         QCOMPARE(form().isVisible(), !closes);
-        QCOMPARE(form().Memo1->lines(), QStringList{"hours of typing"});
+        QCOMPARE(form().textArea->lines(), QStringList{"hours of typing"});
         QCOMPARE(contents("Closing.txt"), file);
         if (answer == MessageBox::Answer::Save)
-            QCOMPARE(form().Label1->text(), "The file has been saved.");
+            QCOMPARE(form().statusLine->text(), "The file has been saved.");
         if (!closes) { // and asks again next time
             QVERIFY(!form().close());
             QCOMPARE(m_questions.size(), 1);
@@ -690,7 +690,7 @@ private slots:
         QFETCH(QString, message);
         showWindow();
         typeText("unsaved");
-        form().Edit3->setText(name);
+        form().fileNameBox->setText(name);
         m_answer = MessageBox::Answer::Save;
         QVERIFY(!form().close());
         QCOMPARE(m_questions.size(), 1);
@@ -698,7 +698,7 @@ private slots:
         QCOMPARE(m_messages, QStringList{message});
         m_messages.clear();
         QVERIFY(form().isVisible());
-        QCOMPARE(form().Memo1->lines(), QStringList{"unsaved"});
+        QCOMPARE(form().textArea->lines(), QStringList{"unsaved"});
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
     }
@@ -709,11 +709,11 @@ private slots:
         put("File.txt", "old");
         showWindow();
         typeText("new");
-        form().Edit3->setText("File");
+        form().fileNameBox->setText("File");
         m_answer = MessageBox::Answer::Save;
         QVERIFY(!form().close());
         QCOMPARE(contents("File.txt"), QByteArray("old"));
-        QCOMPARE(form().Label1->text(), "Not yet overwritten, press button again: 1");
+        QCOMPARE(form().statusLine->text(), "Not yet overwritten, press button again: 1");
         QVERIFY(form().close());
         QCOMPARE(contents("File.txt"), fileBytes({"new"}));
         QCOMPARE(m_questions.size(), 2);
@@ -748,7 +748,7 @@ private slots:
         QFETCH(bool, opened);
         const QStringList large{QString(20'000, u'x'), "end"};
         put("Large.txt", fileBytes(large));
-        Memo::setUndoHistoryLimit(undoLimit);
+        TextArea::setUndoHistoryLimit(undoLimit);
         showWindow();
         typeText("my text");
         if (!changed)
@@ -761,11 +761,11 @@ private slots:
             QCOMPARE(m_questions.first().detail, "Do you want to discard your changes?");
             m_questions.clear();
         }
-        QCOMPARE(form().Memo1->lines(), opened ? large : QStringList{"my text"});
-        QCOMPARE(form().Memo1->isChanged(), !opened);
+        QCOMPARE(form().textArea->lines(), opened ? large : QStringList{"my text"});
+        QCOMPARE(form().textArea->isChanged(), !opened);
         if (opened && undoLimit == defaultUndoLimit) {
-            form().Memo1->undo();
-            QCOMPARE(form().Memo1->lines(), QStringList{"my text"});
+            form().textArea->undo();
+            QCOMPARE(form().textArea->lines(), QStringList{"my text"});
         }
     }
 
@@ -802,18 +802,18 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, notice);
         put("In.txt", file);
-        form().Memo1->setLines({"before"});
+        form().textArea->setLines({"before"});
         open("In");
-        QCOMPARE(form().Memo1->lines(), lines);
+        QCOMPARE(form().textArea->lines(), lines);
         QCOMPARE(m_messages, notice.isNull() ? QStringList() : QStringList{notice});
         m_messages.clear();
-        QCOMPARE(form().Label1->text(), "Line: 2 Number of characters: 9");
-        QVERIFY(!form().Memo1->isChanged());
-        form().Memo1->undo();
-        QCOMPARE(form().Memo1->lines(), QStringList{"before"});
+        QCOMPARE(form().statusLine->text(), "Line: 2 Number of characters: 9");
+        QVERIFY(!form().textArea->isChanged());
+        form().textArea->undo();
+        QCOMPARE(form().textArea->lines(), QStringList{"before"});
 
         // Saved back, the file is UTF-16 little-endian with its mark, whatever it was.
-        form().Memo1->redo();
+        form().textArea->redo();
         save("Out");
         QCOMPARE(contents("Out.txt"), fileBytes(lines));
     }

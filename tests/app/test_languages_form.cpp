@@ -1,7 +1,7 @@
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
+#include "app/text_area.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -26,15 +26,15 @@ QStringList items(const ListBox *list)
     return result;
 }
 
-// The texts dili sets, in its order: Button3, Button4, Button5, Button7, Button6, Edit3,
-// Edit1, SpeedButton1, SpeedButton2, RadioButton1..3, CheckBox1.
-QStringList captions(const TForm2 &form)
+// The texts applyLanguage sets, in its order: copyButton, clearButton, pasteButton, openButton,
+// saveButton, fileNameBox, passwordBox, encryptButton, decryptButton, protonButton..3, quantumBox.
+QStringList captions(const MainWindow &form)
 {
-    return {form.Button3->text(),      form.Button4->text(),      form.Button5->text(),
-            form.Button7->text(),      form.Button6->text(),      form.Edit3->text(),
-            form.Edit1->text(),        form.SpeedButton1->text(), form.SpeedButton2->text(),
-            form.RadioButton1->text(), form.RadioButton2->text(), form.RadioButton3->text(),
-            form.CheckBox1->text()};
+    return {form.copyButton->text(),   form.clearButton->text(),    form.pasteButton->text(),
+            form.openButton->text(),   form.saveButton->text(),     form.fileNameBox->text(),
+            form.passwordBox->text(),  form.encryptButton->text(),  form.decryptButton->text(),
+            form.protonButton->text(), form.electronButton->text(), form.photonButton->text(),
+            form.quantumBox->text()};
 }
 
 void clickItem(ListBox *list, int row)
@@ -58,7 +58,7 @@ class TestLanguagesForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void diliSetsTheTextsOfEveryLanguage_data()
+    void applyingALanguageSetsItsTexts_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("texts");
@@ -93,17 +93,17 @@ private slots:
         row("he", {u"עותק", u"ברור", u"לְהַדבִּיק", u"לִפְתוֹחַ", u"להציל", u"קוֹבֶץ", u"סיסמה", u"הצפין", u"הצפנת", u"פּרוֹטוֹן", u"אֶלֶקטרוֹן", u"פוטון", u"🇮🇱 קוונטים"});
         // clang-format on
     }
-    void diliSetsTheTextsOfEveryLanguage()
+    void applyingALanguageSetsItsTexts()
     {
         QFETCH(QString, code);
         QFETCH(QStringList, texts);
-        TForm2 form;
-        form.dili(code);
+        MainWindow form;
+        form.applyLanguage(code);
         QCOMPARE(form.languageCode(), code);
         QCOMPARE(captions(form), texts);
     }
 
-    void diliFillsThePalette_data()
+    void applyingALanguageFillsThePalette_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("count");
@@ -126,51 +126,51 @@ private slots:
         QTest::newRow("pt: unchanged") << "pt" << 76 << 75 << "z";
         QTest::newRow("unknown code: unchanged") << "xx" << 76 << 75 << "z";
     }
-    void diliFillsThePalette()
+    void applyingALanguageFillsThePalette()
     {
         QFETCH(QString, code);
         QFETCH(int, count);
         QFETCH(int, row);
         QFETCH(QString, item);
-        TForm2 form;
-        form.dili(code);
-        QCOMPARE(form.ListBox3->count(), count);
-        QCOMPARE(form.ListBox3->item(row)->text(), item);
+        MainWindow form;
+        form.applyLanguage(code);
+        QCOMPARE(form.paletteList->count(), count);
+        QCOMPARE(form.paletteList->item(row)->text(), item);
     }
 
     void appendingFillsKeepWhatTheListHeld()
     {
-        TForm2 form;
-        form.dili("ru");
-        const QStringList cyrillic = items(form.ListBox3);
-        form.dili("pt");
-        QCOMPARE(items(form.ListBox3), cyrillic);
-        form.dili("jp");
-        QCOMPARE(items(form.ListBox3).mid(0, cyrillic.size()), cyrillic);
-        form.dili("hi");
-        QCOMPARE(form.ListBox3->count(), 76 + 71 + 105);
-        form.dili("ar");
-        QCOMPARE(form.ListBox3->count(), 109);
+        MainWindow form;
+        form.applyLanguage("ru");
+        const QStringList cyrillic = items(form.paletteList);
+        form.applyLanguage("pt");
+        QCOMPARE(items(form.paletteList), cyrillic);
+        form.applyLanguage("jp");
+        QCOMPARE(items(form.paletteList).mid(0, cyrillic.size()), cyrillic);
+        form.applyLanguage("hi");
+        QCOMPARE(form.paletteList->count(), 76 + 71 + 105);
+        form.applyLanguage("ar");
+        QCOMPARE(form.paletteList->count(), 109);
     }
 
     void unknownCodeOnlyRecordsTheCode()
     {
-        TForm2 form;
+        MainWindow form;
         const QStringList before = captions(form);
-        form.dili("EN");
+        form.applyLanguage("EN");
         QCOMPARE(form.languageCode(), QStringLiteral("EN"));
         QCOMPARE(captions(form), before);
     }
 
-    void klavyeIgnoresNumbersWithoutASet()
+    void keyboardSetsIgnoreNumbersWithoutASet()
     {
-        TForm2 form;
-        form.klavye(2);
-        const QStringList cyrillic = items(form.ListBox3);
-        form.klavye(4);
-        QCOMPARE(items(form.ListBox3), cyrillic);
-        form.klavye(0);
-        QCOMPARE(form.ListBox3->count(), 76);
+        MainWindow form;
+        form.fillPaletteWithKeyboard(2);
+        const QStringList cyrillic = items(form.paletteList);
+        form.fillPaletteWithKeyboard(4);
+        QCOMPARE(items(form.paletteList), cyrillic);
+        form.fillPaletteWithKeyboard(0);
+        QCOMPARE(form.paletteList->count(), 76);
     }
 
     void enteringThePasswordBoxClearsPrompts_data()
@@ -205,112 +205,112 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, text);
         QFETCH(bool, cleared);
-        TForm2 form;
-        form.dili(language);
-        form.Edit1->setText(text);
-        form.SpeedButton1->setEnabled(false);
-        form.SpeedButton2->setEnabled(false);
-        form.Memo1Enter();
+        MainWindow form;
+        form.applyLanguage(language);
+        form.passwordBox->setText(text);
+        form.encryptButton->setEnabled(false);
+        form.decryptButton->setEnabled(false);
+        form.textAreaEntered();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
-        form.Edit1->setFocus();
-        QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
-        QVERIFY(form.SpeedButton1->isEnabled());
-        QVERIFY(form.SpeedButton2->isEnabled());
-        QCOMPARE(form.Edit1->text(), cleared ? QString() : text);
-        QCOMPARE(form.Edit1->isMasked(), cleared);
+        form.passwordBox->setFocus();
+        QTRY_COMPARE(form.paletteTarget(), MainWindow::PaletteTarget::PasswordBox);
+        QVERIFY(form.encryptButton->isEnabled());
+        QVERIFY(form.decryptButton->isEnabled());
+        QCOMPARE(form.passwordBox->text(), cleared ? QString() : text);
+        QCOMPARE(form.passwordBox->isMasked(), cleared);
     }
 
     void enteringKeepsTheMaskingOfAPassword()
     {
-        TForm2 form;
-        form.Edit1->setText("s3cret");
-        form.Edit1->setMasked(true);
-        form.Edit1Enter();
-        QCOMPARE(form.Edit1->text(), QStringLiteral("s3cret"));
-        QVERIFY(form.Edit1->isMasked());
+        MainWindow form;
+        form.passwordBox->setText("s3cret");
+        form.passwordBox->setMasked(true);
+        form.passwordBoxEntered();
+        QCOMPARE(form.passwordBox->text(), QStringLiteral("s3cret"));
+        QVERIFY(form.passwordBox->isMasked());
     }
 
     void paletteWritesIntoThePasswordBoxAfterStart()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(form.paletteTarget(), TForm2::PaletteTarget::PasswordBox);
-        clickItem(form.ListBox3, rowOf(form.ListBox3, "A"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("PasswordA"));
+        QCOMPARE(form.paletteTarget(), MainWindow::PaletteTarget::PasswordBox);
+        clickItem(form.paletteList, rowOf(form.paletteList, "A"));
+        QCOMPARE(form.passwordBox->text(), QStringLiteral("PasswordA"));
 
         // No longer a prompt: entering the box keeps it.
-        form.Edit1->setFocus();
-        QTRY_COMPARE(form.Edit1->text(), QStringLiteral("PasswordA"));
+        form.passwordBox->setFocus();
+        QTRY_COMPARE(form.passwordBox->text(), QStringLiteral("PasswordA"));
     }
 
     void paletteAppendsToTheEndOfThePassword()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Edit1->setFocus();
-        QTRY_COMPARE(form.Edit1->text(), QString());
-        QTest::keyClicks(form.Edit1, "ab");
-        form.Edit1->setCursorPosition(0);
-        clickItem(form.ListBox3, rowOf(form.ListBox3, "z"));
-        clickItem(form.ListBox3, 0); // the space
-        QCOMPARE(form.Edit1->text(), QStringLiteral("abz "));
-        QVERIFY(form.Edit1->isMasked());
+        form.passwordBox->setFocus();
+        QTRY_COMPARE(form.passwordBox->text(), QString());
+        QTest::keyClicks(form.passwordBox, "ab");
+        form.passwordBox->setCursorPosition(0);
+        clickItem(form.paletteList, rowOf(form.paletteList, "z"));
+        clickItem(form.paletteList, 0); // the space
+        QCOMPARE(form.passwordBox->text(), QStringLiteral("abz "));
+        QVERIFY(form.passwordBox->isMasked());
     }
 
-    void paletteAppendsToTheLastMemoLine()
+    void paletteAppendsToTheLastLine()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Memo1->setLines({"first", "last"});
-        form.Memo1->setFocus();
-        QTRY_COMPARE(form.paletteTarget(), TForm2::PaletteTarget::TextArea);
-        QTextCursor caret = form.Memo1->textCursor();
+        form.textArea->setLines({"first", "last"});
+        form.textArea->setFocus();
+        QTRY_COMPARE(form.paletteTarget(), MainWindow::PaletteTarget::TextArea);
+        QTextCursor caret = form.textArea->textCursor();
         caret.setPosition(2); // on the first line
-        form.Memo1->setTextCursor(caret);
+        form.textArea->setTextCursor(caret);
 
-        clickItem(form.ListBox3, rowOf(form.ListBox3, "7"));
-        QCOMPARE(form.Memo1->lines(), (QStringList{"first", "last7"}));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Password"));
+        clickItem(form.paletteList, rowOf(form.paletteList, "7"));
+        QCOMPARE(form.textArea->lines(), (QStringList{"first", "last7"}));
+        QCOMPARE(form.passwordBox->text(), QStringLiteral("Password"));
     }
 
-    void paletteGivesAnEmptyMemoOneLine()
+    void paletteGivesAnEmptyTextAreaOneLine()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Memo1->clearLines();
-        form.Memo1Enter();
-        clickItem(form.ListBox3, rowOf(form.ListBox3, "Q"));
-        QCOMPARE(form.Memo1->lines(), QStringList{"Q"});
+        form.textArea->clearLines();
+        form.textAreaEntered();
+        clickItem(form.paletteList, rowOf(form.paletteList, "Q"));
+        QCOMPARE(form.textArea->lines(), QStringList{"Q"});
     }
 
     void paletteWritesNowhereAfterTheFileNameBox()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QStringList lines = form.Memo1->lines();
-        form.Edit3Enter();
-        clickItem(form.ListBox3, rowOf(form.ListBox3, "A"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Password"));
-        QCOMPARE(form.Memo1->lines(), lines);
+        const QStringList lines = form.textArea->lines();
+        form.fileNameBoxEntered();
+        clickItem(form.paletteList, rowOf(form.paletteList, "A"));
+        QCOMPARE(form.passwordBox->text(), QStringLiteral("Password"));
+        QCOMPARE(form.textArea->lines(), lines);
     }
 
     void paletteCharactersOfOtherScripts()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.dili("ar");
-        form.Memo1->setLines({"x"});
-        form.Memo1Enter();
-        clickItem(form.ListBox3, 108);
-        QCOMPARE(form.Memo1->lines(), QStringList{"x" + unit(0xFEEF)});
+        form.applyLanguage("ar");
+        form.textArea->setLines({"x"});
+        form.textAreaEntered();
+        clickItem(form.paletteList, 108);
+        QCOMPARE(form.textArea->lines(), QStringList{"x" + unit(0xFEEF)});
     }
 };
 

@@ -4,9 +4,9 @@
 
 #include "app/color_picker.h"
 #include "app/edit_box.h"
-#include "app/memo.h"
+#include "app/main_window.h"
 #include "app/message_box.h"
-#include "app/tform2.h"
+#include "app/text_area.h"
 #include "files/text_files.h"
 
 #include <QCheckBox>
@@ -50,9 +50,9 @@ class TestLargeTexts : public QObject {
 
     QTemporaryDir m_dir;
     QStringList m_messages;
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
-    QStringList memo() const { return m_form->Memo1->lines(); }
+    QStringList memo() const { return m_form->textArea->lines(); }
 
     // A click, and the repaint that follows it.
     void click(QWidget *control)
@@ -92,26 +92,26 @@ private slots:
         QFETCH(bool, pasted);
         QFETCH(bool, enciphered);
         m_messages.clear();
-        m_form = std::make_unique<TForm2>();
-        TForm2 &form = *m_form;
+        m_form = std::make_unique<MainWindow>();
+        MainWindow &form = *m_form;
         form.show();
-        form.Edit1->setText(QStringLiteral("seventeen letters"));
+        form.passwordBox->setText(QStringLiteral("seventeen letters"));
         if (pasted) {
             QGuiApplication::clipboard()->setText(text.join(u'\n'));
-            click(form.Button4);
-            click(form.Button5);
+            click(form.clearButton);
+            click(form.pasteButton);
         } else {
-            form.Memo1->setLines(text);
+            form.textArea->setLines(text);
         }
         QCOMPARE(memo(), text);
 
-        for (QRadioButton *mode : {form.RadioButton1, form.RadioButton2, form.RadioButton3}) {
+        for (QRadioButton *mode : {form.protonButton, form.electronButton, form.photonButton}) {
             click(mode);
-            click(form.SpeedButton1);
+            click(form.encryptButton);
             const QStringList cipher = memo();
             QCOMPARE(cipher.size(), text.size());
             QCOMPARE(cipher != text, enciphered);
-            click(form.SpeedButton2);
+            click(form.decryptButton);
             QVERIFY2(memo() == text, qPrintable(mode->text()));
         }
 
@@ -121,12 +121,12 @@ private slots:
             ColorPicker *strip;
             bool restores;
         } strips[] = {
-            {form.RadioButton1, form.ColorPicker1, false},
-            {form.RadioButton1, form.ColorPicker2, true},
-            {form.RadioButton2, form.ColorPicker1, false},
-            {form.RadioButton3, form.ColorPicker1, false},
-            {form.RadioButton3, form.ColorPicker2, false},
-            {form.RadioButton2, form.ColorPicker2, true},
+            {form.protonButton, form.upperStrip, false},
+            {form.protonButton, form.lowerStrip, true},
+            {form.electronButton, form.upperStrip, false},
+            {form.photonButton, form.upperStrip, false},
+            {form.photonButton, form.lowerStrip, false},
+            {form.electronButton, form.lowerStrip, true},
         };
         for (const auto &step : strips) {
             click(step.mode);
@@ -135,12 +135,12 @@ private slots:
             QCOMPARE(memo() == text, step.restores);
         }
 
-        form.Edit3->setText(QStringLiteral("large"));
-        click(form.Button6);
+        form.fileNameBox->setText(QStringLiteral("large"));
+        click(form.saveButton);
         QVERIFY(quantum::textFileExists(QStringLiteral("large")));
-        click(form.Button4);
-        QCOMPARE(form.Memo1->lineCount(), 0);
-        click(form.Button7);
+        click(form.clearButton);
+        QCOMPARE(form.textArea->lineCount(), 0);
+        click(form.openButton);
         QCOMPARE(memo(), text);
         QVERIFY(QFile::remove(quantum::textFilePath(QStringLiteral("large"))));
 

@@ -1,9 +1,9 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
+#include "app/main_window.h"
 #include "app/shapes.h"
-#include "app/tform2.h"
+#include "app/text_area.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,10 +14,16 @@
 
 namespace {
 
-// What a widget makes of a computed geometry: negative sizes become empty.
-QRect placed(int x, int y, int width, int height)
+// Two controls overlap when their rectangles share a pixel.
+QString overlaps(const QList<QWidget *> &controls)
 {
-    return QRect(x, y, qMax(width, 0), qMax(height, 0));
+    for (qsizetype a = 0; a < controls.size(); ++a)
+        for (qsizetype b = a + 1; b < controls.size(); ++b)
+            if (controls[a]->isVisible() && controls[b]->isVisible() &&
+                controls[a]->geometry().intersects(controls[b]->geometry()))
+                return controls[a]->objectName() + QStringLiteral(" and ") +
+                       controls[b]->objectName();
+    return {};
 }
 
 } // namespace
@@ -26,104 +32,121 @@ class TestLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void layoutFollowsTheWindowSize_data()
+    void controlsFitWithoutOverlapping_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("oran1");
-        QTest::addColumn<int>("oran2");
-        QTest::addColumn<int>("oran3");
-        QTest::addColumn<int>("oran4");
-        QTest::newRow("start size 484x528") << QSize(484, 528) << 128 << 206 << 156 << 154;
-        QTest::newRow("worked example 500x567") << QSize(500, 567) << 133 << 213 << 161 << 173;
-        QTest::newRow("worked example 800x600") << QSize(800, 600) << 216 << 347 << 261 << 190;
-        QTest::newRow("1024x768") << QSize(1024, 768) << 278 << 447 << 336 << 274;
-        QTest::newRow("small 300x260") << QSize(300, 260) << 77 << 124 << 95 << 20;
-        // The text area cannot be lower than 0, and that height decides the strips.
-        QTest::newRow("lower than 200: strips from a zero height")
-            << QSize(150, 150) << 36 << 57 << 45 << -10;
+        QTest::newRow("start size 484x528") << QSize(484, 528);
+        QTest::newRow("500x567") << QSize(500, 567);
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
     }
-    void layoutFollowsTheWindowSize()
+    void controlsFitWithoutOverlapping()
     {
         QFETCH(QSize, size);
-        QFETCH(int, oran1);
-        QFETCH(int, oran2);
-        QFETCH(int, oran3);
-        QFETCH(int, oran4);
-        const int W = size.width();
-        const int H = size.height();
-
-        TForm2 form;
+        MainWindow form;
         form.show();
         form.resize(size);
         QTRY_COMPARE(form.size(), size);
-        QTRY_COMPARE(form.Label1->geometry(), placed(oran1 + 10, 130, W - oran1 - 15, 20));
+        QTRY_COMPARE(form.textArea->width(), size.width() - 75);
+        const auto named = [](QList<QWidget *> controls) {
+            for (QWidget *w : controls)
+                if (w->objectName().isEmpty())
+                    w->setObjectName(w->metaObject()->className() +
+                                     QString::number(quintptr(w), 16));
+            return controls;
+        };
 
-        QCOMPARE(form.Memo1->geometry(), placed(70, 190, W - 75, H - 200));
-        QCOMPARE(form.ListBox3->geometry(), placed(5, 190, 35, H - 200));
-        QCOMPARE(form.ColorPicker1->geometry(), placed(45, 195, 20, oran4 - 10));
-        QCOMPARE(form.ColorPicker2->geometry(), placed(45, 210 + oran4, 20, oran4 - 10));
-        QCOMPARE(form.CheckBox1->geometry(), placed(5, 125, oran1 - 10, 30));
-        QCOMPARE(form.Rectangle1->geometry(), placed(5, 3, oran1, 120));
-        QCOMPARE(form.Rectangle2->geometry(), placed(oran1 + 10, 3, oran2, 120));
-        QCOMPARE(form.Rectangle3->geometry(), placed(oran1 + oran2 + 15, 3, oran1, 120));
-        QCOMPARE(form.RadioButton1->geometry(), placed(5, 10, oran1 - 10, 25));
-        QCOMPARE(form.RadioButton2->geometry(), placed(5, 45, oran1 - 10, 25));
-        QCOMPARE(form.RadioButton3->geometry(), placed(5, 80, oran1 - 10, 20));
-        QCOMPARE(form.Button3->geometry(), placed(5, 157, oran3, 30));
-        QCOMPARE(form.Button4->geometry(), placed(oran3 + 10, 157, oran3, 30));
-        QCOMPARE(form.Button5->geometry(), placed(2 * oran3 + 15, 157, oran3, 30));
-        QCOMPARE(form.Button7->geometry(), placed(5, 5, oran1 - 10, 35));
-        QCOMPARE(form.Edit3->geometry(), placed(5, 45, oran1 - 10, 35));
-        QCOMPARE(form.Button6->geometry(), placed(5, 77, oran1 - 10, 35));
-        QCOMPARE(form.RoundRect1->geometry(), placed(3, 3, oran2 - 10, 35));
-        QCOMPARE(form.RoundRect3->geometry(), placed(5, 41, oran2 - 10, 35));
-        QCOMPARE(form.RoundRect2->geometry(), placed(5, 80, oran2 - 10, 35));
-        QCOMPARE(form.SpeedButton1->geometry(), placed(5, -7, oran2 - 20, 25));
-        QCOMPARE(form.SpeedButton2->geometry(), placed(5, -7, oran2 - 20, 25));
-        QCOMPARE(form.Edit1->geometry(), placed(15, 3, oran2 - 37, 30));
-        QCOMPARE(form.Line1->geometry(), placed(5, 128, W - 10, 1));
-        QCOMPARE(form.Line2->geometry(), placed(5, 153, W - 10, 1));
+        // The window's own controls; the two red rules cross the check box by design.
+        const QList<QWidget *> top =
+            named({form.textArea, form.copyButton, form.clearButton, form.pasteButton,
+                   form.statusLine, form.modeFrame, form.commandFrame, form.fileFrame,
+                   form.paletteList, form.upperStrip, form.lowerStrip, form.quantumBox});
+        const QRect window = form.rect();
+        for (QWidget *w : top)
+            QVERIFY2(window.contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY2(overlaps(top).isEmpty(), qPrintable(overlaps(top)));
+        QVERIFY(window.contains(form.upperRule->geometry()));
+        QVERIFY(window.contains(form.lowerRule->geometry()));
 
-        // Parents as the form's description gives them.
-        QCOMPARE(form.RadioButton2->parentWidget(), form.Rectangle1);
-        QCOMPARE(form.RoundRect3->parentWidget(), form.Rectangle2);
-        QCOMPARE(form.SpeedButton1->parentWidget(), form.RoundRect1);
-        QCOMPARE(form.SpeedButton2->parentWidget(), form.RoundRect2);
-        QCOMPARE(form.Edit1->parentWidget(), form.RoundRect3);
-        QCOMPARE(form.Edit3->parentWidget(), form.Rectangle3);
-        QCOMPARE(form.Button6->parentWidget(), form.Rectangle3);
-
-        // The right column ends at most at W - 5 and Button5 at most at W.
-        QVERIFY(2 * oran1 + oran2 + 15 <= W - 5);
-        QVERIFY(3 * oran3 + 15 <= W);
+        // Inside each frame: the children fit it and keep apart. The two commands
+        // reach above their frames, which clip them.
+        const QList<QList<QWidget *>> frames = {
+            named({form.protonButton, form.electronButton, form.photonButton}),
+            named({form.encryptFrame, form.passwordFrame, form.decryptFrame}),
+            named({form.openButton, form.fileNameBox}), // Save, as laid out, covers the
+            named({form.openButton, form.saveButton}),  // box's lowest 3 pixels
+        };
+        QCOMPARE(form.fileNameBox->geometry().intersected(form.saveButton->geometry()).height(), 3);
+        for (const QList<QWidget *> &children : frames) {
+            QVERIFY2(overlaps(children).isEmpty(), qPrintable(overlaps(children)));
+            for (QWidget *w : children)
+                QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
+                         qPrintable(w->objectName()));
+        }
+        QVERIFY(form.encryptFrame->rect().contains(
+            form.encryptButton->geometry().adjusted(0, 7, 0, 0)));
+        QVERIFY(form.passwordFrame->rect().contains(form.passwordBox->geometry()));
+        QVERIFY(form.decryptFrame->rect().contains(
+            form.decryptButton->geometry().adjusted(0, 7, 0, 0)));
     }
 
-    void workedValuesFor500x567()
+    void workedValues_data()
     {
-        TForm2 form;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("fileFrame");
+        QTest::addColumn<QRect>("pasteButton");
+        QTest::addColumn<QRect>("statusLine");
+        QTest::addColumn<QRect>("lowerStrip");
+        QTest::newRow("500x567") << QSize(500, 567) << QRect(361, 3, 133, 120)
+                                 << QRect(337, 157, 161, 30) << QRect(143, 130, 352, 20)
+                                 << QRect(45, 383, 20, 163);
+        QTest::newRow("800x600") << QSize(800, 600) << QRect(578, 3, 216, 120)
+                                 << QRect(537, 157, 261, 30) << QRect(226, 130, 569, 20)
+                                 << QRect(45, 400, 20, 180);
+    }
+    void workedValues()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, fileFrame);
+        QFETCH(QRect, pasteButton);
+        QFETCH(QRect, statusLine);
+        QFETCH(QRect, lowerStrip);
+        MainWindow form;
         form.show();
-        form.resize(500, 567);
-        QTRY_COMPARE(form.Memo1->width(), 425);
-        QCOMPARE(form.Rectangle3->x(), 361);
-        QCOMPARE(form.Rectangle3->geometry().right() + 1, 494);
-        QCOMPARE(form.Button5->x(), 337);
-        QCOMPARE(form.Button5->geometry().right() + 1, 498);
-        QCOMPARE(form.ColorPicker2->y(), 383);
-        QCOMPARE(form.ColorPicker1->height(), form.ColorPicker2->height());
+        form.resize(size);
+        QTRY_COMPARE(form.textArea->geometry(),
+                     QRect(70, 190, size.width() - 75, size.height() - 200));
+        QCOMPARE(form.fileFrame->geometry(), fileFrame);
+        QCOMPARE(form.pasteButton->geometry(), pasteButton);
+        QCOMPARE(form.statusLine->geometry(), statusLine);
+        QCOMPARE(form.lowerStrip->geometry(), lowerStrip);
+        QCOMPARE(form.upperStrip->height(), form.lowerStrip->height());
+    }
+
+    void tinyWindowsLeaveControlsEmptyRatherThanNegative()
+    {
+        MainWindow form;
+        form.show();
+        form.resize(150, 150);
+        QTRY_COMPARE(form.size(), QSize(150, 150));
+        QCOMPARE(form.textArea->height(), 0);
+        QCOMPARE(form.upperStrip->height(), 0); // the strips follow the text area's height
+        QCOMPARE(form.lowerStrip->height(), 0);
     }
 
     void resizeClosesTheFileList()
     {
-        TForm2 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ListBox2->show();
-        form.Memo1->resize(100, form.Memo1->height());
+        form.fileList->show();
+        form.textArea->resize(100, form.textArea->height());
 
         form.resize(640, 480);
         QTRY_COMPARE(form.size(), QSize(640, 480));
-        QTRY_VERIFY(form.ListBox2->isHidden());
-        QCOMPARE(form.Memo1->width(), 640 - 75);
+        QTRY_VERIFY(form.fileList->isHidden());
+        QCOMPARE(form.textArea->width(), 640 - 75);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
-#include "app/memo.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
+#include "app/text_area.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,19 +22,19 @@ constexpr QRgb startColor = 0xFF000000;
 class TestRadixCommands : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<MainWindow> form;
 
     // The form as start-up leaves it, in the given mode and "Quantum" state.
     void prepare(Mode mode, bool quantum, const QStringList &lines)
     {
-        form = std::make_unique<TForm2>();
-        QRadioButton *buttons[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3};
+        form = std::make_unique<MainWindow>();
+        QRadioButton *buttons[] = {form->protonButton, form->electronButton, form->photonButton};
         buttons[mode]->setChecked(true);
-        form->CheckBox1->setChecked(quantum);
-        form->Memo1->setLines(lines);
-        form->Memo1->setFontColor(startColor);
-        form->Memo1->document()->clearUndoRedoStacks();
-        form->Label1->setText("before");
+        form->quantumBox->setChecked(quantum);
+        form->textArea->setLines(lines);
+        form->textArea->setFontColor(startColor);
+        form->textArea->document()->clearUndoRedoStacks();
+        form->statusLine->setText("before");
     }
 
     void click(ColorPicker *picker, int y = -1)
@@ -43,11 +43,11 @@ class TestRadixCommands : public QObject {
                           y < 0 ? QPoint() : QPoint(picker->width() / 2, y));
     }
 
-    QStringList memo() const { return form->Memo1->lines(); }
-    QString status() const { return form->Label1->text(); }
-    int fontSize() const { return form->Memo1->font().pointSize(); }
-    bool picker1Enabled() const { return form->ColorPicker1->isEnabled(); }
-    bool picker2Enabled() const { return form->ColorPicker2->isEnabled(); }
+    QStringList memo() const { return form->textArea->lines(); }
+    QString status() const { return form->statusLine->text(); }
+    int fontSize() const { return form->textArea->font().pointSize(); }
+    bool picker1Enabled() const { return form->upperStrip->isEnabled(); }
+    bool picker2Enabled() const { return form->lowerStrip->isEnabled(); }
 
 private slots:
     void encodeThenDecode_data()
@@ -80,15 +80,15 @@ private slots:
         QFETCH(QString, decodeStatus);
         prepare(Mode(mode), true, text);
 
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo(), encoded);
         QCOMPARE(status(), encodeStatus);
         QVERIFY(!picker1Enabled());
         QVERIFY(picker2Enabled());
-        QCOMPARE(form->Memo1->fontColor(), mode == Proton ? 0xFFF00000 : startColor);
+        QCOMPARE(form->textArea->fontColor(), mode == Proton ? 0xFFF00000 : startColor);
 
-        form->Label1->setText("before");
-        click(form->ColorPicker2);
+        form->statusLine->setText("before");
+        click(form->lowerStrip);
         QCOMPARE(memo(), text);
         QCOMPARE(status(), decodeStatus);
         QVERIFY(picker1Enabled());
@@ -98,14 +98,14 @@ private slots:
     void aDisabledPickerIgnoresClicks()
     {
         prepare(Electron, true, {"Hi"});
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo(), QStringList{"4869"});
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo(), QStringList{"4869"});
 
-        click(form->ColorPicker2);
+        click(form->lowerStrip);
         QCOMPARE(memo(), QStringList{"Hi"});
-        click(form->ColorPicker2);
+        click(form->lowerStrip);
         QCOMPARE(memo(), QStringList{"Hi"});
         QVERIFY(picker1Enabled());
         QVERIFY(!picker2Enabled());
@@ -114,9 +114,9 @@ private slots:
     void unlockingLetsTheSamePickerRunAgain()
     {
         prepare(Electron, true, {"Hi"});
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         form->unlockRadixCommands();
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo(), QStringList{"34383639"});
         QCOMPARE(status(), QStringLiteral("Line: 1 Number of characters: 4 to 8"));
     }
@@ -124,18 +124,18 @@ private slots:
     void aConversionIsOneUndoStep()
     {
         prepare(Proton, true, {"one", "two", "three"});
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo().first(), QStringLiteral("ABvABuABl"));
-        form->Memo1->undo();
+        form->textArea->undo();
         QCOMPARE(memo(), (QStringList{"one", "two", "three"}));
     }
 
-    void aMemoNothingConvertsIsLeftAlone()
+    void aTextNothingConvertsIsLeftAlone()
     {
         prepare(Electron, true, {"世", "\t"});
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo(), (QStringList{"世", "\t"}));
-        QVERIFY(!form->Memo1->document()->isUndoAvailable());
+        QVERIFY(!form->textArea->document()->isUndoAvailable());
         QCOMPARE(status(), QStringLiteral("Line: 2 Number of characters: 2 to 0"));
         QVERIFY(!picker1Enabled()); // the pickers alternate all the same
     }
@@ -152,8 +152,8 @@ private slots:
         QFETCH(int, mode);
         prepare(Mode(mode), false, {"4869"});
         for (int i = 0; i < 2; ++i) {
-            click(form->ColorPicker1);
-            click(form->ColorPicker2);
+            click(form->upperStrip);
+            click(form->lowerStrip);
         }
         QVERIFY(picker1Enabled());
         QVERIFY(picker2Enabled());
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QList<int>, sizes);
         prepare(Electron, false, {"text"});
         for (int size : sizes) {
-            click(up ? form->ColorPicker1 : form->ColorPicker2);
+            click(up ? form->upperStrip : form->lowerStrip);
             QCOMPARE(fontSize(), size);
         }
     }
@@ -184,10 +184,10 @@ private slots:
     void bothPickersShareTheFontStep()
     {
         prepare(Electron, false, {"text"});
-        click(form->ColorPicker1);
-        click(form->ColorPicker1);
+        click(form->upperStrip);
+        click(form->upperStrip);
         QCOMPARE(fontSize(), 14);
-        click(form->ColorPicker2);
+        click(form->lowerStrip);
         QCOMPARE(fontSize(), 12);
         QCOMPARE(form->fontSizeStep(), 12);
     }
@@ -195,27 +195,27 @@ private slots:
     void hideAndShowMaskTheEditBoxes()
     {
         prepare(Photon, false, {"secret"});
-        form->Edit1->setText("password");
-        click(form->ColorPicker1);
-        QVERIFY(form->Memo1->isHidden());
-        QVERIFY(form->Edit1->isMasked());
-        QVERIFY(form->Edit3->isMasked());
+        form->passwordBox->setText("password");
+        click(form->upperStrip);
+        QVERIFY(form->textArea->isHidden());
+        QVERIFY(form->passwordBox->isMasked());
+        QVERIFY(form->fileNameBox->isMasked());
         QCOMPARE(memo(), QStringList{"secret"});
 
-        click(form->ColorPicker2);
-        QVERIFY(!form->Memo1->isHidden());
-        QVERIFY(!form->Edit1->isMasked());
-        QVERIFY(!form->Edit3->isMasked());
-        QCOMPARE(form->Edit1->text(), QStringLiteral("password"));
+        click(form->lowerStrip);
+        QVERIFY(!form->textArea->isHidden());
+        QVERIFY(!form->passwordBox->isMasked());
+        QVERIFY(!form->fileNameBox->isMasked());
+        QCOMPARE(form->passwordBox->text(), QStringLiteral("password"));
     }
 
     void fontColourFromTheSecondPicker()
     {
         prepare(Proton, false, {"text"});
-        click(form->ColorPicker2, form->ColorPicker2->height() / 3);
-        const QRgb picked = form->ColorPicker2->color().rgba();
+        click(form->lowerStrip, form->lowerStrip->height() / 3);
+        const QRgb picked = form->lowerStrip->color().rgba();
         QVERIFY(picked != startColor);
-        QCOMPARE(form->Memo1->fontColor(), picked);
+        QCOMPARE(form->textArea->fontColor(), picked);
         QCOMPARE(memo(), QStringList{"text"});
     }
 
@@ -231,7 +231,7 @@ private slots:
         QFETCH(QStringList, text);
         QFETCH(QString, summary);
         prepare(Proton, false, text);
-        click(form->ColorPicker1);
+        click(form->upperStrip);
 
         const QStringList lines = memo();
         QCOMPARE(lines.size(), text.size() + 5);
@@ -243,17 +243,17 @@ private slots:
                  qPrintable(lines.at(text.size() + 3)));
         QCOMPARE(lines.last(), summary);
         QCOMPARE(status(), QStringLiteral("before"));
-        QCOMPARE(form->Memo1->fontColor(), startColor);
+        QCOMPARE(form->textArea->fontColor(), startColor);
     }
 
     void aSecondReportCountsTheFirst()
     {
         prepare(Proton, false, {"ab", "cde"});
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         qsizetype characters = 0;
         for (const QString &line : memo())
             characters += line.size();
-        click(form->ColorPicker1);
+        click(form->upperStrip);
         QCOMPARE(memo().size(), 12);
         QCOMPARE(memo().last(), QStringLiteral("Line: 7 Number of characters: %1").arg(characters));
     }

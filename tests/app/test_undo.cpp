@@ -1,9 +1,9 @@
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
+#include "app/main_window.h"
 #include "app/message_box.h"
-#include "app/tform2.h"
+#include "app/text_area.h"
 #include "files/text_files.h"
 
 #include <QApplication>
@@ -48,16 +48,16 @@ class TestUndo : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_folder;
-    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_messages;
 
-    TForm2 &form() { return *m_form; }
-    QStringList text() { return form().Memo1->lines(); }
+    MainWindow &form() { return *m_form; }
+    QStringList text() { return form().textArea->lines(); }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        form().Memo1->setFocus();
-        QTest::keyClick(form().Memo1, key, modifiers);
+        form().textArea->setFocus();
+        QTest::keyClick(form().textArea, key, modifiers);
     }
     void undo() { press(Qt::Key_Z, Qt::ControlModifier); }
     void redo(const RedoKey &key) { press(key.key, key.modifiers); }
@@ -66,14 +66,14 @@ class TestUndo : public QObject {
     void typeAtEnd(const QString &typed)
     {
         press(Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(form().Memo1, typed);
+        QTest::keyClicks(form().textArea, typed);
     }
 
     void startWith(const QStringList &lines)
     {
-        form().Memo1->setLines(lines);
-        form().Memo1->document()->clearUndoRedoStacks();
-        form().Memo1->markUnchanged();
+        form().textArea->setLines(lines);
+        form().textArea->document()->clearUndoRedoStacks();
+        form().textArea->markUnchanged();
     }
 
     void save(const QString &name, const QStringList &lines)
@@ -85,21 +85,21 @@ class TestUndo : public QObject {
     {
         switch (command) {
         case Encrypt:
-            form().Edit1->setText("correct horse");
-            QTest::mouseClick(form().SpeedButton1, Qt::LeftButton);
+            form().passwordBox->setText("correct horse");
+            QTest::mouseClick(form().encryptButton, Qt::LeftButton);
             break;
         case Paste:
-            QTest::mouseClick(form().Button5, Qt::LeftButton);
+            QTest::mouseClick(form().pasteButton, Qt::LeftButton);
             break;
         case Clear:
-            QTest::mouseClick(form().Button4, Qt::LeftButton);
+            QTest::mouseClick(form().clearButton, Qt::LeftButton);
             break;
         case Encode:
-            QTest::mouseClick(form().ColorPicker1, Qt::LeftButton);
+            QTest::mouseClick(form().upperStrip, Qt::LeftButton);
             break;
         case Open:
-            form().Edit3->setText("letter");
-            QTest::mouseClick(form().Button7, Qt::LeftButton);
+            form().fileNameBox->setText("letter");
+            QTest::mouseClick(form().openButton, Qt::LeftButton);
             break;
         }
     }
@@ -121,11 +121,11 @@ private slots:
     void init()
     {
         m_messages.clear();
-        m_form = std::make_unique<TForm2>();
+        m_form = std::make_unique<MainWindow>();
         form().show();
         QApplication::setActiveWindow(&form());
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        QVERIFY(form().CheckBox1->isChecked());
+        QVERIFY(form().quantumBox->isChecked());
     }
 
     void cleanup()
@@ -136,16 +136,17 @@ private slots:
 
     void encryptAndDencryptAreOneStepEach_data()
     {
-        QTest::addColumn<QRadioButton * TForm2::*>("mode");
+        QTest::addColumn<QRadioButton * MainWindow::*>("mode");
         QTest::addColumn<QStringList>("plain");
         QTest::addColumn<RedoKey>("redoKey");
-        QTest::newRow("Proton, Ctrl+Shift+Z") << &TForm2::RadioButton1 << manyScripts << ctrlShiftZ;
-        QTest::newRow("Electron, Ctrl+Y") << &TForm2::RadioButton2 << manyScripts << ctrlY;
-        QTest::newRow("Photon, Ctrl+Y") << &TForm2::RadioButton3 << latin1 << ctrlY;
+        QTest::newRow("Proton, Ctrl+Shift+Z")
+            << &MainWindow::protonButton << manyScripts << ctrlShiftZ;
+        QTest::newRow("Electron, Ctrl+Y") << &MainWindow::electronButton << manyScripts << ctrlY;
+        QTest::newRow("Photon, Ctrl+Y") << &MainWindow::photonButton << latin1 << ctrlY;
     }
     void encryptAndDencryptAreOneStepEach()
     {
-        QFETCH(QRadioButton * TForm2::*, mode);
+        QFETCH(QRadioButton * MainWindow::*, mode);
         QFETCH(QStringList, plain);
         QFETCH(RedoKey, redoKey);
         (form().*mode)->setChecked(true);
@@ -155,8 +156,8 @@ private slots:
         const QStringList cipher = text();
         QCOMPARE(cipher.size(), plain.size());
         QVERIFY2(cipher.first() != plain.first(), "Encrypt left the text as it was");
-        form().Edit1->setEnabled(true);
-        QTest::mouseClick(form().SpeedButton2, Qt::LeftButton);
+        form().passwordBox->setEnabled(true);
+        QTest::mouseClick(form().decryptButton, Qt::LeftButton);
         QCOMPARE(text(), plain);
 
         undo();
@@ -171,18 +172,18 @@ private slots:
 
     void radixCommandsAreOneStepEach_data()
     {
-        QTest::addColumn<QRadioButton * TForm2::*>("mode");
+        QTest::addColumn<QRadioButton * MainWindow::*>("mode");
         QTest::addColumn<QStringList>("plain");
         QTest::addColumn<RedoKey>("redoKey");
         QTest::newRow("Proton: three symbols per code unit")
-            << &TForm2::RadioButton1 << manyScripts << ctrlShiftZ;
-        QTest::newRow("Electron: hexadecimal") << &TForm2::RadioButton2 << latin1 << ctrlY;
+            << &MainWindow::protonButton << manyScripts << ctrlShiftZ;
+        QTest::newRow("Electron: hexadecimal") << &MainWindow::electronButton << latin1 << ctrlY;
         QTest::newRow("Photon: packing")
-            << &TForm2::RadioButton3 << QStringList{"003F", "0041", "004A"} << ctrlShiftZ;
+            << &MainWindow::photonButton << QStringList{"003F", "0041", "004A"} << ctrlShiftZ;
     }
     void radixCommandsAreOneStepEach()
     {
-        QFETCH(QRadioButton * TForm2::*, mode);
+        QFETCH(QRadioButton * MainWindow::*, mode);
         QFETCH(QStringList, plain);
         QFETCH(RedoKey, redoKey);
         (form().*mode)->setChecked(true);
@@ -191,7 +192,7 @@ private slots:
         run(Encode);
         const QStringList encoded = text();
         QVERIFY(encoded != plain);
-        QTest::mouseClick(form().ColorPicker2, Qt::LeftButton);
+        QTest::mouseClick(form().lowerStrip, Qt::LeftButton);
         QCOMPARE(text(), plain);
 
         undo();
@@ -223,13 +224,13 @@ private slots:
         const QStringList note{"first line", "second line"};
         save("note", note);
         startWith(manyScripts);
-        form().Edit3->setText("no such file");
-        QTest::mouseClick(form().Button7, Qt::LeftButton);
-        QVERIFY(form().ListBox2->isVisible());
-        const QList<QListWidgetItem *> found = form().ListBox2->findItems("note", Qt::MatchExactly);
+        form().fileNameBox->setText("no such file");
+        QTest::mouseClick(form().openButton, Qt::LeftButton);
+        QVERIFY(form().fileList->isVisible());
+        const QList<QListWidgetItem *> found = form().fileList->findItems("note", Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
-        QTest::mouseClick(form().ListBox2->viewport(), Qt::LeftButton, {},
-                          form().ListBox2->visualItemRect(found.first()).center());
+        QTest::mouseClick(form().fileList->viewport(), Qt::LeftButton, {},
+                          form().fileList->visualItemRect(found.first()).center());
         QCOMPARE(text(), note);
 
         undo();
@@ -242,12 +243,12 @@ private slots:
     {
         startWith(manyScripts);
         run(Clear);
-        QCOMPARE(form().Memo1->lineCount(), 0);
+        QCOMPARE(form().textArea->lineCount(), 0);
         run(Clear); // clears nothing, so it leaves no step to undo
         undo();
         QCOMPARE(text(), manyScripts);
         redo(ctrlShiftZ);
-        QCOMPARE(form().Memo1->lineCount(), 0);
+        QCOMPARE(form().textArea->lineCount(), 0);
     }
 
     void pasteIsOneStep()
@@ -334,19 +335,19 @@ private slots:
         QGuiApplication::clipboard()->setText("pasted");
         startWith(latin1);
         typeAtEnd("ab");
-        QVERIFY(form().Memo1->isChanged());
-        form().Edit3->setText(QStringLiteral("saved before %1").arg(QTest::currentDataTag()));
-        QTest::mouseClick(form().Button6, Qt::LeftButton);
-        QVERIFY(!form().Memo1->isChanged());
+        QVERIFY(form().textArea->isChanged());
+        form().fileNameBox->setText(QStringLiteral("saved before %1").arg(QTest::currentDataTag()));
+        QTest::mouseClick(form().saveButton, Qt::LeftButton);
+        QVERIFY(!form().textArea->isChanged());
 
         run(Command(command));
-        QCOMPARE(form().Memo1->isChanged(), changes);
+        QCOMPARE(form().textArea->isChanged(), changes);
         undo();
-        QCOMPARE(form().Memo1->isChanged(), !changes);
+        QCOMPARE(form().textArea->isChanged(), !changes);
         redo(ctrlY);
-        QCOMPARE(form().Memo1->isChanged(), changes);
+        QCOMPARE(form().textArea->isChanged(), changes);
         typeAtEnd("yz");
-        QVERIFY(form().Memo1->isChanged());
+        QVERIFY(form().textArea->isChanged());
     }
 
     // Undo tells a text of one empty line from a text of no line.
@@ -354,11 +355,11 @@ private slots:
     {
         startWith({QString()});
         run(Clear);
-        QCOMPARE(form().Memo1->lineCount(), 0);
+        QCOMPARE(form().textArea->lineCount(), 0);
         undo();
         QCOMPARE(text(), QStringList{QString()});
         redo(ctrlY);
-        QCOMPARE(form().Memo1->lineCount(), 0);
+        QCOMPARE(form().textArea->lineCount(), 0);
 
         startWith({QString()});
         QGuiApplication::clipboard()->setText("x");

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(result.unitsWritten, converted ? expected.size() : 0);
     }
 
-    void threeLineMemo()
+    void threeLineText()
     {
         const quantum::Conversion result = quantum::packHexLines({"00", "zz", "01"});
         QCOMPARE(result.lines, (QStringList{"A", "zz", "B"}));

@@ -15,7 +15,7 @@ class TestReport : public QObject {
     Q_OBJECT
 
 private slots:
-    void emptyMemoGetsFiveLines()
+    void emptyTextGetsFiveLines()
     {
         const QStringList block = quantum::reportLines({}, fifthOfMarch, english);
         QCOMPARE(block.size(), 5);

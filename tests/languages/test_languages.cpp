@@ -192,7 +192,7 @@ private slots:
                                  << "Sanal kuantum makinesi:";
         QTest::newRow("Russian") << "ru" << QString::fromUtf16(u"\U0001F1F7\U0001F1FA квант")
                                  << QString::fromUtf16(u"Виртуальная квантовая машина:");
-        QTest::newRow("German, caption left to dili")
+        QTest::newRow("German, caption left to applyLanguage")
             << "de" << QString() << "Virtuelle Quantenmaschine:";
         QTest::newRow("Japanese, full-width colon")
             << "jp" << QString() << QString::fromUtf16(u"仮想量子機械\uFF1A");

@@ -13,10 +13,10 @@
 // The document splits blocks at CR, LF, U+2029 and two frame markers, so a line
 // holding one of them is kept in the document as U+0000 followed by a visible
 // stand-in. U+0000 never occurs in a stored line, which makes the escape exact.
-class Memo : public QPlainTextEdit {
+class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit Memo(QWidget *parent = nullptr);
+    explicit TextArea(QWidget *parent = nullptr);
 
     QStringList lines() const;
     int lineCount() const;
@@ -44,7 +44,6 @@ public:
     QRgb fontColor() const;
     void setFontSize(int pointSize);
 
-    static QString stored(const QString &line); // the line as the memo keeps it
 
     // How much the undo history may keep of the texts that whole-text
     // replacements took away, in bytes, roughly; past it older steps are
@@ -69,8 +68,6 @@ protected:
 private:
     // One undo step, whatever the change does.
     void edit(QTextCursor cursor, int linesAfter, const std::function<void(QTextCursor &)> &change);
-    static QString toDocument(const QString &line);
-    static QString fromDocument(QStringView blockText);
     qint64 replacementBytes(qint64 characters, qint64 linesAfter) const;
     void replaceText(const QString &text, int linesAfter);
     void startAfresh(const QString &text, int linesAfter);

@@ -1,4 +1,4 @@
-#include "app/memo.h"
+#include "app/text_area.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +10,7 @@ class TestMemo : public QObject {
     static constexpr qint64 defaultUndoLimit = qint64(256) << 20;
 
 private slots:
-    void cleanup() { Memo::setUndoHistoryLimit(defaultUndoLimit); }
+    void cleanup() { TextArea::setUndoHistoryLimit(defaultUndoLimit); }
     void linesComeBackUnchanged_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -30,7 +30,7 @@ private slots:
     void linesComeBackUnchanged()
     {
         QFETCH(QStringList, lines);
-        Memo memo;
+        TextArea memo;
         memo.setLines(lines);
         QCOMPARE(memo.lines(), lines);
         QCOMPARE(memo.lineCount(), lines.size());
@@ -40,7 +40,7 @@ private slots:
 
     void storingDropsNulAndNothingElse()
     {
-        Memo memo;
+        TextArea memo;
         memo.setLines({QString::fromUtf16(u"a\0b\u00A0", 4), QString(QChar(u'\0'))});
         QCOMPARE(memo.lines(), (QStringList{QString::fromUtf16(u"ab\u00A0"), QString()}));
         memo.setLine(0, QString::fromUtf16(u"\0x\0", 3));
@@ -49,7 +49,7 @@ private slots:
 
     void setLineReplacesOneLine()
     {
-        Memo memo;
+        TextArea memo;
         memo.setLines({"one", "two", "three"});
         memo.setLine(1, QString::fromUtf16(u"2\n2"));
         QCOMPARE(memo.lines(), (QStringList{"one", QString::fromUtf16(u"2\n2"), "three"}));
@@ -57,7 +57,7 @@ private slots:
 
     void appendLinesAddsAfterTheLastLine()
     {
-        Memo memo;
+        TextArea memo;
         memo.appendLines({"a", "b"});
         QCOMPARE(memo.lines(), (QStringList{"a", "b"}));
         memo.appendLines({QString()});
@@ -70,7 +70,7 @@ private slots:
 
     void aTypedEditThatEmptiesTheAreaLeavesNoLine()
     {
-        Memo memo;
+        TextArea memo;
         memo.setLines({QString()});
         QCOMPARE(memo.lineCount(), 1);
         QTest::keyClick(&memo, Qt::Key_A);
@@ -80,7 +80,7 @@ private slots:
 
     void setLinesIsOneUndoStep()
     {
-        Memo memo;
+        TextArea memo;
         memo.setLines({"first"});
         memo.document()->clearUndoRedoStacks();
         memo.setLines({"x", "y", "z"});
@@ -93,7 +93,7 @@ private slots:
     // million. A memo holding a line that long wraps it anywhere instead.
     void aLongLineIsWrappedAnywhere()
     {
-        Memo memo;
+        TextArea memo;
         const auto wrapsAnywhere = [&] {
             const bool anywhere = memo.wordWrapMode() == QTextOption::WrapAnywhere;
             const bool unshaped = memo.font().styleStrategy() == QFont::PreferNoShaping;
@@ -143,8 +143,8 @@ private slots:
                 return QStringList();
             return QStringList{letter.repeated(1'000) + QString::fromUtf16(u"\r\u2029"), letter};
         };
-        Memo::setUndoHistoryLimit(limit);
-        Memo memo;
+        TextArea::setUndoHistoryLimit(limit);
+        TextArea memo;
         for (const QString letter : {"a", "b", "c"})
             memo.setLines(text(letter));
         QCOMPARE(memo.lines(), text("c"));
@@ -170,8 +170,8 @@ private slots:
         QFETCH(bool, undoable);
         const QStringList a{QString(1'000, u'a'), "a"};
         const QStringList b{QString(1'000, u'b'), "b"};
-        Memo::setUndoHistoryLimit(limit);
-        Memo memo;
+        TextArea::setUndoHistoryLimit(limit);
+        TextArea memo;
         QVERIFY(!memo.isChanged());
         memo.setLines(a);
         QVERIFY(memo.isChanged());
@@ -195,8 +195,8 @@ private slots:
 
     void startingAfreshKeepsTheOneEmptyLine()
     {
-        Memo::setUndoHistoryLimit(0); // every replacement starts afresh
-        Memo memo;
+        TextArea::setUndoHistoryLimit(0); // every replacement starts afresh
+        TextArea memo;
         memo.setLines({QString()});
         QCOMPARE(memo.lines(), QStringList{QString()});
         memo.setLines({"x", QString(QChar(u'\u2029'))});
@@ -209,7 +209,7 @@ private slots:
 
     void clipboardCopyKeepsTheExactText()
     {
-        Memo memo;
+        TextArea memo;
         const QStringList lines{QString::fromUtf16(u"a\u00A0b"), QString::fromUtf16(u"c\u2028d")};
         memo.setLines(lines);
         memo.selectAll();
@@ -219,4 +219,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMemo)
-#include "test_memo.moc"
+#include "test_text_area.moc"

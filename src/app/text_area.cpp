@@ -1,6 +1,7 @@
-#include "app/memo.h"
+#include "app/text_area.h"
 
 #include "app/clipboard_data.h"
+#include "app/document_escape.h"
 
 #include <QAbstractUndoItem>
 #include <QKeyEvent>
@@ -11,34 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Characters the document cannot hold inside a block, and what stands for them.
-struct Escape {
-    char16_t character;
-    char16_t standIn;
-};
-constexpr Escape escapes[] = {
-    {u'\n', u'\u240A'},     // SYMBOL FOR LINE FEED
-    {u'\r', u'\u240D'},     // SYMBOL FOR CARRIAGE RETURN
-    {u'\u2029', u'\u00B6'}, // PILCROW SIGN
-    {u'\uFDD0', u'\u2E22'}, // frame markers of the document
-    {u'\uFDD1', u'\u2E23'},
-};
-
-bool needsEscape(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == u'\u2029' || u == u'\uFDD0' || u == u'\uFDD1';
-}
-
-// Whether the document cannot take the line as it is.
-bool needsChange(const QString &line)
-{
-    for (QChar c : line)
-        if (c.unicode() == 0 || needsEscape(c))
-            return true;
-    return false;
-}
 
 // Qt's word wrap looks for a break again for every screen line of a run that
 // has none, so a run of hexadecimal digits takes time that grows with the
@@ -81,7 +54,7 @@ private:
 
 } // namespace
 
-Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
+TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
 {
     // Typed text ends the one empty line, so a typed edit that empties the area
     // again leaves no line, as after Clear. Undo and redo of the memo's own edits
@@ -97,66 +70,12 @@ Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
     });
 }
 
-void Memo::setUndoHistoryLimit(qint64 bytes)
+void TextArea::setUndoHistoryLimit(qint64 bytes)
 {
     undoHistoryLimit() = bytes;
 }
 
-QString Memo::stored(const QString &line)
-{
-    if (!line.contains(QChar(u'\0')))
-        return line;
-    QString copy = line;
-    copy.remove(QChar(u'\0'));
-    return copy;
-}
-
-QString Memo::toDocument(const QString &line)
-{
-    if (!needsChange(line))
-        return line;
-    QString out;
-    out.reserve(line.size());
-    for (QChar c : line) {
-        if (c.unicode() == 0)
-            continue;
-        if (needsEscape(c)) {
-            for (const Escape &e : escapes)
-                if (e.character == c.unicode()) {
-                    out += QChar(u'\0');
-                    out += QChar(e.standIn);
-                }
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-QString Memo::fromDocument(QStringView blockText)
-{
-    if (!blockText.contains(QChar(u'\0')))
-        return blockText.toString();
-    QString out;
-    out.reserve(blockText.size());
-    for (qsizetype i = 0; i < blockText.size(); ++i) {
-        const QChar c = blockText.at(i);
-        if (c.unicode() != 0) {
-            out += c;
-            continue;
-        }
-        if (i + 1 < blockText.size())
-            for (const Escape &e : escapes)
-                if (e.standIn == blockText.at(i + 1).unicode()) {
-                    out += QChar(e.character);
-                    ++i;
-                    break;
-                }
-    }
-    return out;
-}
-
-QStringList Memo::lines() const
+QStringList TextArea::lines() const
 {
     QStringList result;
     const QTextDocument *doc = document();
@@ -175,20 +94,20 @@ QStringList Memo::lines() const
     return result;
 }
 
-int Memo::lineCount() const
+int TextArea::lineCount() const
 {
     if (document()->isEmpty())
         return m_blankLine ? 1 : 0;
     return document()->blockCount();
 }
 
-QString Memo::line(int index) const
+QString TextArea::line(int index) const
 {
     return fromDocument(document()->findBlockByNumber(index).text());
 }
 
-void Memo::edit(QTextCursor cursor, int linesAfter,
-                const std::function<void(QTextCursor &)> &change)
+void TextArea::edit(QTextCursor cursor, int linesAfter,
+                    const std::function<void(QTextCursor &)> &change)
 {
     const bool before = m_blankLine;
     m_editing = true;
@@ -208,7 +127,7 @@ void Memo::edit(QTextCursor cursor, int linesAfter,
 // other first starts afresh with the text the memo holds when the history
 // would exceed the limit, forgetting the older steps. Memory then follows the
 // text, and the last command on a text of moderate size can always be undone.
-void Memo::replaceText(const QString &text, int linesAfter)
+void TextArea::replaceText(const QString &text, int linesAfter)
 {
     QTextDocument *doc = document();
     const qint64 step = replacementBytes(text.size(), linesAfter);
@@ -230,14 +149,14 @@ void Memo::replaceText(const QString &text, int linesAfter)
 }
 
 // What the history keeps of a replacement of the whole text by one of this size.
-qint64 Memo::replacementBytes(qint64 characters, qint64 linesAfter) const
+qint64 TextArea::replacementBytes(qint64 characters, qint64 linesAfter) const
 {
     return historyBytes(document()->characterCount(), document()->blockCount()) +
            historyBytes(characters, linesAfter);
 }
 
 // As setLines() joins them, escapes aside.
-bool Memo::canUndoReplacingWith(const QStringList &lines) const
+bool TextArea::canUndoReplacingWith(const QStringList &lines) const
 {
     qint64 characters = qMax<qint64>(lines.size() - 1, 0);
     for (const QString &l : lines)
@@ -245,18 +164,18 @@ bool Memo::canUndoReplacingWith(const QStringList &lines) const
     return replacementBytes(characters, lines.size()) <= undoHistoryLimit();
 }
 
-bool Memo::isChanged() const
+bool TextArea::isChanged() const
 {
     return document()->isModified();
 }
 
-void Memo::markUnchanged()
+void TextArea::markUnchanged()
 {
     document()->setModified(false);
 }
 
 // The text as the document holds it, in a document without history.
-void Memo::startAfresh(const QString &text, int linesAfter)
+void TextArea::startAfresh(const QString &text, int linesAfter)
 {
     QTextDocument *doc = document();
     m_editing = true;
@@ -269,7 +188,7 @@ void Memo::startAfresh(const QString &text, int linesAfter)
     m_historyBytes = 0;
 }
 
-void Memo::noticeLongLines(int from, int to)
+void TextArea::noticeLongLines(int from, int to)
 {
     if (m_longLines)
         return;
@@ -284,7 +203,7 @@ void Memo::noticeLongLines(int from, int to)
     }
 }
 
-void Memo::showLongLines(bool longLines)
+void TextArea::showLongLines(bool longLines)
 {
     if (longLines == m_longLines)
         return;
@@ -298,7 +217,7 @@ void Memo::showLongLines(bool longLines)
     setFont(f);
 }
 
-void Memo::setLines(const QStringList &lines)
+void TextArea::setLines(const QStringList &lines)
 {
     qsizetype total = lines.size();
     qsizetype longest = 0;
@@ -317,13 +236,13 @@ void Memo::setLines(const QStringList &lines)
     replaceText(joined, int(lines.size()));
 }
 
-void Memo::setLinesIfChanged(const QStringList &before, const QStringList &after)
+void TextArea::setLinesIfChanged(const QStringList &before, const QStringList &after)
 {
     if (after != before)
         setLines(after);
 }
 
-void Memo::setLine(int index, const QString &text)
+void TextArea::setLine(int index, const QString &text)
 {
     edit(QTextCursor(document()), lineCount(), [&](QTextCursor &cursor) {
         cursor.setPosition(document()->findBlockByNumber(index).position());
@@ -332,7 +251,7 @@ void Memo::setLine(int index, const QString &text)
     });
 }
 
-void Memo::appendLines(const QStringList &lines)
+void TextArea::appendLines(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
@@ -350,7 +269,7 @@ void Memo::appendLines(const QStringList &lines)
     });
 }
 
-void Memo::clearLines()
+void TextArea::clearLines()
 {
     if (lineCount() == 0)
         return; // no undo step that changes nothing
@@ -358,7 +277,7 @@ void Memo::clearLines()
     showLongLines(false);
 }
 
-void Memo::insertText(const QString &text)
+void TextArea::insertText(const QString &text)
 {
     if (text.isEmpty())
         return;
@@ -376,24 +295,24 @@ void Memo::insertText(const QString &text)
     setTextCursor(caret);
 }
 
-QString Memo::text() const
+QString TextArea::text() const
 {
     return lines().join(QChar(u'\n'));
 }
 
-void Memo::setFontColor(QRgb argb)
+void TextArea::setFontColor(QRgb argb)
 {
     QPalette p = palette();
     p.setColor(QPalette::Text, QColor::fromRgba(argb));
     setPalette(p);
 }
 
-QRgb Memo::fontColor() const
+QRgb TextArea::fontColor() const
 {
     return palette().color(QPalette::Text).rgba();
 }
 
-void Memo::setFontSize(int pointSize)
+void TextArea::setFontSize(int pointSize)
 {
     QFont f = font();
     if (pointSize > 0)
@@ -401,13 +320,13 @@ void Memo::setFontSize(int pointSize)
     setFont(f);
 }
 
-void Memo::focusInEvent(QFocusEvent *event)
+void TextArea::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
     emit entered();
 }
 
-void Memo::keyPressEvent(QKeyEvent *event)
+void TextArea::keyPressEvent(QKeyEvent *event)
 {
     // Tab types a tab, so Ctrl+Tab is the way out of the text to the next control.
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
@@ -420,7 +339,7 @@ void Memo::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-QMimeData *Memo::createMimeDataFromSelection() const
+QMimeData *TextArea::createMimeDataFromSelection() const
 {
     // The base class turns U+00A0 into a space and U+2028 into a line break.
     QTextCursor cursor = textCursor();

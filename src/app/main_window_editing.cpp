@@ -1,8 +1,8 @@
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include "app/clipboard_data.h"
 #include "app/edit_box.h"
-#include "app/memo.h"
+#include "app/text_area.h"
 #include "app/wait_cursor.h"
 
 #include <QCheckBox>
@@ -11,80 +11,70 @@
 #include <QTimer>
 #include <QToolButton>
 
-void TForm2::Button3Click()
+void MainWindow::copyClicked()
 {
     const WaitCursor busy;
-    Memo1->selectAll();
+    textArea->selectAll();
     // Taken from the lines, not from the selection, so that no character is changed on the way;
     // an empty selection leaves the clipboard as it was.
-    const QString text = Memo1->text();
+    const QString text = textArea->text();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setMimeData(clipboardData(text));
     closeFileList(75);
 }
 
-void TForm2::Button4Click()
+void MainWindow::clearClicked()
 {
     const WaitCursor busy;
-    Memo1->clearLines();
+    textArea->clearLines();
     unlockCipherCommands();
     closeFileList(75);
 }
 
-void TForm2::Button5Click()
+void MainWindow::pasteClicked()
 {
     const WaitCursor busy;
-    Memo1->insertText(QGuiApplication::clipboard()->text());
-    QTextCursor caret = Memo1->textCursor();
+    textArea->insertText(QGuiApplication::clipboard()->text());
+    QTextCursor caret = textArea->textCursor();
     caret.setPosition(0);
-    Memo1->setTextCursor(caret);
+    textArea->setTextCursor(caret);
     unlockCipherCommands();
     closeFileList(70);
     unlockRadixCommands();
 }
 
-void TForm2::CheckBox1Click()
+void MainWindow::quantumClicked()
 {
-    if (!CheckBox1->isChecked()) {
-        Edit1->setMasked(true);
-        Edit1->hide();
-        enableTimer1();
+    if (!quantumBox->isChecked()) {
+        passwordBox->setMasked(true);
+        passwordBox->hide();
+        startPasswordLock();
     } else {
         // A hidden password box stays hidden until the timer fires.
-        Edit1->setMasked(false);
-        Edit3->setMasked(false);
+        passwordBox->setMasked(false);
+        fileNameBox->setMasked(false);
     }
     unlockRadixCommands();
     unlockCipherCommands();
 }
 
-void TForm2::Timer1Timer()
+void MainWindow::passwordLockEnded()
 {
-    Edit1->show();
-    Edit1->setEnabled(true);
-    SpeedButton1->setEnabled(true);
-    Timer1->stop();
+    passwordBox->show();
+    passwordBox->setEnabled(true);
+    encryptButton->setEnabled(true);
+    passwordLockTimer->stop();
 }
 
 // The three mode buttons do the same; the click itself checks the button.
-void TForm2::RadioButton1Click()
+void MainWindow::modeClicked()
 {
     unlockCipherCommands();
     closeFileList(75);
     unlockRadixCommands();
 }
 
-void TForm2::RadioButton2Click()
-{
-    RadioButton1Click();
-}
-
-void TForm2::RadioButton3Click()
-{
-    RadioButton1Click();
-}
-
-void TForm2::Memo1Enter()
+void MainWindow::textAreaEntered()
 {
     m_paletteTarget = PaletteTarget::TextArea;
 }

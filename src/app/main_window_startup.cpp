@@ -1,8 +1,8 @@
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include "app/list_box.h"
-#include "app/memo.h"
 #include "app/shapes.h"
+#include "app/text_area.h"
 #include "languages/start_texts.h"
 
 #include <QCheckBox>
@@ -64,23 +64,23 @@ QString dateAndTime(const QDateTime &when)
 
 } // namespace
 
-void TForm2::loadDesignState()
+void MainWindow::loadDesignState()
 {
     QStringList lines;
     for (const char16_t *line : sampleLines)
         lines.append(QString::fromUtf16(line));
-    Memo1->setFont(tahoma11());
-    Memo1->setFontColor(0xFF000000);
-    Memo1->setLines(lines);
-    Memo1->document()->clearUndoRedoStacks();
-    Memo1->markUnchanged();
+    textArea->setFont(tahoma11());
+    textArea->setFontColor(0xFF000000);
+    textArea->setLines(lines);
+    textArea->document()->clearUndoRedoStacks();
+    textArea->markUnchanged();
 
-    Label1->setFont(tahoma11());
+    statusLine->setFont(tahoma11());
     setStatusColor(statusBrown);
 
-    ListBox3->setItemHeight(16);
-    ListBox2->setItemHeight(20);
-    Line2->resize(Line2->width(), 1);
+    paletteList->setItemHeight(16);
+    fileList->setItemHeight(20);
+    lowerRule->resize(lowerRule->width(), 1);
 
     // The commands reach above their frames, where the frames clip them: their captions are
     // drawn in the part that shows.
@@ -88,29 +88,29 @@ void TForm2::loadDesignState()
         QStringLiteral("QToolButton { border: none; padding-top: 7px; }"
                        "QToolButton:hover { background: rgba(0, 0, 0, 20); }"
                        "QToolButton:pressed { background: rgba(0, 0, 0, 45); }");
-    SpeedButton1->setStyleSheet(showCaptionBelowTop);
-    SpeedButton2->setStyleSheet(showCaptionBelowTop);
+    encryptButton->setStyleSheet(showCaptionBelowTop);
+    decryptButton->setStyleSheet(showCaptionBelowTop);
 }
 
-void TForm2::FormCreate()
+void MainWindow::startUp()
 {
     m_cipher = quantum::CipherState();
     const QDateTime myTime = QDateTime::currentDateTime();
     const QString when = dateAndTime(myTime);
     m_explanationShown = false;
-    Label1->setText(QStringLiteral("Virtual quantum machine : ") + when);
+    statusLine->setText(QStringLiteral("Virtual quantum machine : ") + when);
     m_paletteTarget = PaletteTarget::PasswordBox;
     m_fontSizeStep = 10;
-    ListBox2->hide();
+    fileList->hide();
 
-    const QString dilno = QStringLiteral("en");
-    dili(dilno);
-    if (const std::optional<quantum::StartTexts> start = quantum::startTexts(dilno)) {
+    const QString english = QStringLiteral("en");
+    applyLanguage(english);
+    if (const std::optional<quantum::StartTexts> start = quantum::startTexts(english)) {
         if (!start->quantumCaption.isEmpty())
-            CheckBox1->setText(start->quantumCaption);
-        Label1->setText(start->greeting + when);
+            quantumBox->setText(start->quantumCaption);
+        statusLine->setText(start->greeting + when);
     }
 
-    anaekran();
+    layOut();
     m_savePresses = 0;
 }

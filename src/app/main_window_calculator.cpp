@@ -1,4 +1,4 @@
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include "app/edit_box.h"
 #include "app/message_box.h"
@@ -17,28 +17,28 @@ bool isEnter(int key)
 
 // Enter in one box raises the other box's number to the power of this box's
 // number and writes the result into the other box.
-void TForm2::computePower(EditBox *baseBox, EditBox *exponentBox)
+void MainWindow::computePower(EditBox *baseBox, EditBox *exponentBox)
 {
     setStatusColor(0xFF000F00);
     const qint64 base = quantum::readNumber(baseBox->text());
     const qint64 exponent = quantum::readNumber(exponentBox->text());
     const qint64 result = quantum::modularPower(base, exponent, quantum::calculatorPrime);
     baseBox->setText(QString::number(result));
-    Label1->setText(quantum::powerSummary(base, exponent, result));
+    statusLine->setText(quantum::powerSummary(base, exponent, result));
     if (!m_explanationShown) {
-        MessageBox::show(quantum::powerExplanation() + Label1->text());
+        MessageBox::show(quantum::powerExplanation() + statusLine->text());
         m_explanationShown = true;
     }
 }
 
-void TForm2::Edit1KeyDown(int key)
+void MainWindow::passwordBoxKeyPressed(int key)
 {
     if (isEnter(key))
-        computePower(Edit3, Edit1);
+        computePower(fileNameBox, passwordBox);
 }
 
-void TForm2::Edit3KeyDown(int key)
+void MainWindow::fileNameBoxKeyPressed(int key)
 {
     if (isEnter(key))
-        computePower(Edit1, Edit3);
+        computePower(passwordBox, fileNameBox);
 }

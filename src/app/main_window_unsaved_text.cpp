@@ -1,22 +1,22 @@
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include "app/edit_box.h"
-#include "app/memo.h"
 #include "app/message_box.h"
+#include "app/text_area.h"
 #include "files/text_files.h"
 
 #include <QCloseEvent>
 
 // An empty text area has nothing to lose, and nothing Save would write.
-bool TForm2::hasUnsavedText() const
+bool MainWindow::hasUnsavedText() const
 {
-    return Memo1->isChanged() && Memo1->lineCount() > 0;
+    return textArea->isChanged() && textArea->lineCount() > 0;
 }
 
 // Saving is no way out here: the file-name box names the file to be opened.
-bool TForm2::mayReplaceTextBy(const QStringList &lines)
+bool MainWindow::mayReplaceTextBy(const QStringList &lines)
 {
-    if (!hasUnsavedText() || Memo1->canUndoReplacingWith(lines))
+    if (!hasUnsavedText() || textArea->canUndoReplacingWith(lines))
         return true;
     const MessageBox::Question question{
         QStringLiteral("The text has been modified, and opening this file cannot be undone: "
@@ -25,7 +25,7 @@ bool TForm2::mayReplaceTextBy(const QStringList &lines)
     return MessageBox::ask(question) == MessageBox::Answer::Discard;
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (mayClose())
         event->accept();
@@ -35,7 +35,7 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 // Save here is the Save button's: a new file is written, an existing one only
 // on the second press for it. The window closes once the text is saved.
-bool TForm2::mayClose()
+bool MainWindow::mayClose()
 {
     if (!hasUnsavedText())
         return true;
@@ -49,7 +49,7 @@ bool TForm2::mayClose()
     case MessageBox::Answer::Save:
         break;
     }
-    const QString name = Edit3->text();
+    const QString name = fileNameBox->text();
     if (name.isEmpty()) {
         MessageBox::show(
             QStringLiteral("The text has not been saved: the file name box is empty."));
@@ -61,6 +61,6 @@ bool TForm2::mayClose()
                 .arg(name));
         return false;
     }
-    Button6Click();
+    saveClicked();
     return !hasUnsavedText();
 }

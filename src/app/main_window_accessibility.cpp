@@ -1,10 +1,10 @@
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
 #include "app/shapes.h"
+#include "app/text_area.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -69,7 +69,7 @@ void describe(QWidget *control, const QString &name, const QString &description)
 // The names are fixed English words, independent of the captions, so a screen
 // reader says "Decrypt" for the "Dencrypt" button and "Quantum" without the
 // flag. The status line keeps its text as its name: that is what it says.
-void TForm2::setUpAccessibility()
+void MainWindow::setUpAccessibility()
 {
     static bool factoryInstalled = false;
     if (!factoryInstalled) {
@@ -77,66 +77,66 @@ void TForm2::setUpAccessibility()
         factoryInstalled = true;
     }
 
-    describe(Rectangle1, QStringLiteral("Cipher mode"),
+    describe(modeFrame, QStringLiteral("Cipher mode"),
              QStringLiteral("The mode in which Encrypt enciphers the text"));
-    describe(RadioButton1, QStringLiteral("Proton"),
+    describe(protonButton, QStringLiteral("Proton"),
              QStringLiteral("Cipher mode: a short ciphertext of characters beyond Latin-1"));
-    describe(RadioButton2, QStringLiteral("Electron"),
+    describe(electronButton, QStringLiteral("Electron"),
              QStringLiteral("Cipher mode: a ciphertext of Base64 letters and digits"));
-    describe(RadioButton3, QStringLiteral("Photon"),
+    describe(photonButton, QStringLiteral("Photon"),
              QStringLiteral("Cipher mode for Latin-1 text: a ciphertext of hexadecimal digits"));
 
-    describe(Rectangle2, QStringLiteral("Encryption"),
+    describe(commandFrame, QStringLiteral("Encryption"),
              QStringLiteral("The password and the commands that encrypt and decrypt the text"));
-    describe(SpeedButton1, QStringLiteral("Encrypt"),
+    describe(encryptButton, QStringLiteral("Encrypt"),
              QStringLiteral("Encrypts every line of the text with the password in the chosen "
                             "mode"));
-    describe(Edit1, QStringLiteral("Password"),
+    describe(passwordBox, QStringLiteral("Password"),
              QStringLiteral("The password, at least three characters; Enter computes a modular "
                             "power with the file name box"));
-    describe(SpeedButton2, QStringLiteral("Decrypt"),
+    describe(decryptButton, QStringLiteral("Decrypt"),
              QStringLiteral("Decrypts every line of the text with the password; the mode is "
                             "recognised from the text"));
 
-    describe(Rectangle3, QStringLiteral("Text file"),
+    describe(fileFrame, QStringLiteral("Text file"),
              QStringLiteral("Saves the text to a file in your data folder and opens it again"));
-    describe(Button7, QStringLiteral("Open"),
+    describe(openButton, QStringLiteral("Open"),
              QStringLiteral("Opens the named file, or lists the saved files when there is none "
                             "of that name"));
-    describe(Edit3, QStringLiteral("File name"),
+    describe(fileNameBox, QStringLiteral("File name"),
              QStringLiteral("The name of the file to save or open, without folder or "
                             "extension; Enter computes a modular power with the password box"));
-    describe(Button6, QStringLiteral("Save"),
+    describe(saveButton, QStringLiteral("Save"),
              QStringLiteral("Saves the text to the named file; an existing file is not "
                             "overwritten"));
 
-    describe(CheckBox1, QStringLiteral("Quantum"),
+    describe(quantumBox, QStringLiteral("Quantum"),
              QStringLiteral("Checked: the password is shown, Electron and Photon add random "
                             "noise, and the colour strips convert the text. Unchecked: the "
                             "password is masked and hidden for three seconds, and the strips "
                             "change how the text is shown"));
-    Label1->setAccessibleDescription(
+    statusLine->setAccessibleDescription(
         QStringLiteral("Status: messages and character counts of the last command"));
 
-    describe(Button3, QStringLiteral("Copy"),
+    describe(copyButton, QStringLiteral("Copy"),
              QStringLiteral("Copies the whole text to the clipboard"));
-    describe(Button4, QStringLiteral("Clear"), QStringLiteral("Removes the whole text"));
-    describe(Button5, QStringLiteral("Paste"),
+    describe(clearButton, QStringLiteral("Clear"), QStringLiteral("Removes the whole text"));
+    describe(pasteButton, QStringLiteral("Paste"),
              QStringLiteral("Pastes the clipboard's text at the cursor"));
 
-    describe(ListBox3, QStringLiteral("Character palette"),
+    describe(paletteList, QStringLiteral("Character palette"),
              QStringLiteral("Characters the keyboard may lack; Enter or a click inserts one into "
                             "the password or the text, whichever had the focus last"));
-    describe(ColorPicker1, QStringLiteral("Encode"),
+    describe(upperStrip, QStringLiteral("Encode"),
              QStringLiteral("Encodes the text into a transport form that Decode turns back. "
                             "With Quantum unchecked: appends a report in Proton, enlarges the "
                             "font in Electron, hides the text in Photon"));
-    describe(ColorPicker2, QStringLiteral("Decode"),
+    describe(lowerStrip, QStringLiteral("Decode"),
              QStringLiteral("Turns the transport form of Encode back into text. With Quantum "
                             "unchecked: colours the text in Proton, shrinks the font in "
                             "Electron, shows the text again in Photon"));
-    describe(Memo1, QStringLiteral("Text"), QStringLiteral("The lines to encrypt or decrypt"));
-    describe(ListBox2, QStringLiteral("File list"),
+    describe(textArea, QStringLiteral("Text"), QStringLiteral("The lines to encrypt or decrypt"));
+    describe(fileList, QStringLiteral("File list"),
              QStringLiteral("The saved files; Enter or a click opens one"));
 
     // Tab follows the window as it reads, column by column from the top left:
@@ -146,16 +146,16 @@ void TForm2::setUpAccessibility()
     // the palette, the two colour strips, the text and, while it is shown, the
     // file list beside it. Frames, lines and the status line take no focus. In
     // the text Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move on.
-    QWidget *const order[] = {RadioButton1, RadioButton2, RadioButton3, SpeedButton1, Edit1,
-                              SpeedButton2, Button7,      Edit3,        Button6,      CheckBox1,
-                              Button3,      Button4,      Button5,      ListBox3,     ColorPicker1,
-                              ColorPicker2, Memo1,        ListBox2};
+    QWidget *const order[] = {
+        protonButton, electronButton, photonButton, encryptButton, passwordBox, decryptButton,
+        openButton,   fileNameBox,    saveButton,   quantumBox,    copyButton,  clearButton,
+        pasteButton,  paletteList,    upperStrip,   lowerStrip,    textArea,    fileList};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     // The window opens on the chosen mode, as Tab enters the mode group; no
     // control whose focus handler changes the state takes the focus unasked.
-    for (QRadioButton *mode : {RadioButton1, RadioButton2, RadioButton3})
+    for (QRadioButton *mode : {protonButton, electronButton, photonButton})
         if (mode->isChecked())
             mode->setFocus();
 }

@@ -1,8 +1,8 @@
-#include "app/tform2.h"
+#include "app/main_window.h"
 
 #include "app/edit_box.h"
 #include "app/list_box.h"
-#include "app/memo.h"
+#include "app/text_area.h"
 #include "languages/interface_texts.h"
 #include "languages/palette.h"
 
@@ -27,36 +27,36 @@ QString spokenName(const QString &character)
     return character + QStringLiteral(" U+") + code.rightJustified(4, u'0');
 }
 
-void addPaletteItems(ListBox *palette, const QStringList &characters)
+void addPaletteItems(ListBox *paletteList, const QStringList &characters)
 {
     for (const QString &character : characters) {
-        auto *item = new QListWidgetItem(character, palette);
+        auto *item = new QListWidgetItem(character, paletteList);
         item->setData(Qt::AccessibleTextRole, spokenName(character));
     }
 }
 
 } // namespace
 
-void TForm2::dili(const QString &dil)
+void MainWindow::applyLanguage(const QString &code)
 {
-    m_languageCode = dil;
-    const std::optional<quantum::Language> row = quantum::language(dil);
+    m_languageCode = code;
+    const std::optional<quantum::Language> row = quantum::language(code);
     if (!row)
         return;
 
     switch (row->palette) {
     case quantum::PaletteFill::Keyboard:
-        klavye(row->keyboard);
+        fillPaletteWithKeyboard(row->keyboard);
         break;
     case quantum::PaletteFill::AppendHiragana:
-        addPaletteItems(ListBox3, quantum::hiraganaFill());
+        addPaletteItems(paletteList, quantum::hiraganaFill());
         break;
     case quantum::PaletteFill::AppendTelugu:
-        addPaletteItems(ListBox3, quantum::teluguFill());
+        addPaletteItems(paletteList, quantum::teluguFill());
         break;
     case quantum::PaletteFill::ReplaceArabic:
-        ListBox3->clear();
-        addPaletteItems(ListBox3, quantum::arabicFill());
+        paletteList->clear();
+        addPaletteItems(paletteList, quantum::arabicFill());
         break;
     case quantum::PaletteFill::Unchanged:
         break;
@@ -68,56 +68,58 @@ void TForm2::dili(const QString &dil)
     };
     const auto text = [](EditBox *e) -> Setter { return [e](auto &t) { e->setText(t); }; };
     const Setter setters[] = {
-        caption(Button3),      caption(Button4),      caption(Button5),      caption(Button7),
-        caption(Button6),      text(Edit3),           text(Edit1),           caption(SpeedButton1),
-        caption(SpeedButton2), caption(RadioButton1), caption(RadioButton2), caption(RadioButton3),
-        caption(CheckBox1),
+        caption(copyButton),   caption(clearButton),    caption(pasteButton),
+        caption(openButton),   caption(saveButton),     text(fileNameBox),
+        text(passwordBox),     caption(encryptButton),  caption(decryptButton),
+        caption(protonButton), caption(electronButton), caption(photonButton),
+        caption(quantumBox),
     };
     for (qsizetype i = 0; i < row->texts.size(); ++i)
         setters[i](row->texts.at(i));
 }
 
-void TForm2::klavye(int x)
+void MainWindow::fillPaletteWithKeyboard(int keyboard)
 {
-    const QStringList items = quantum::keyboardSet(x);
+    const QStringList items = quantum::keyboardSet(keyboard);
     if (items.isEmpty())
         return;
-    ListBox3->clear();
-    addPaletteItems(ListBox3, items);
+    paletteList->clear();
+    addPaletteItems(paletteList, items);
 }
 
-void TForm2::Edit1Enter()
+void MainWindow::passwordBoxEntered()
 {
     m_paletteTarget = PaletteTarget::PasswordBox;
     unlockCipherCommands();
 
     const auto clearPrompt = [this] {
-        Edit1->clear();
-        Edit1->setMasked(true);
+        passwordBox->clear();
+        passwordBox->setMasked(true);
     };
     // "Password" counts as a prompt only while the language is English.
-    const QString &dil = m_languageCode;
-    if ((dil == u"en" && Edit1->text() == u"Password") ||
-        (dil == u"tu" && Edit1->text() == u"Şifre") || (dil == u"ru" && Edit1->text() == u"Пароль"))
+    const QString &code = m_languageCode;
+    if ((code == u"en" && passwordBox->text() == u"Password") ||
+        (code == u"tu" && passwordBox->text() == u"Şifre") ||
+        (code == u"ru" && passwordBox->text() == u"Пароль"))
         clearPrompt();
-    if (quantum::promptWords().contains(Edit1->text()))
+    if (quantum::promptWords().contains(passwordBox->text()))
         clearPrompt();
 }
 
-void TForm2::ListBox3ItemClick()
+void MainWindow::paletteItemClicked()
 {
-    const int i = ListBox3->currentRow();
+    const int i = paletteList->currentRow();
     if (i < 0)
         return;
-    const QString koy = ListBox3->item(i)->text();
+    const QString character = paletteList->item(i)->text();
 
     if (m_paletteTarget == PaletteTarget::TextArea) {
-        const int last = Memo1->lineCount() - 1;
+        const int last = textArea->lineCount() - 1;
         if (last < 0)
-            Memo1->setLines({koy});
+            textArea->setLines({character});
         else
-            Memo1->setLine(last, Memo1->line(last) + koy);
-    } else if (m_paletteTarget == PaletteTarget::PasswordBox && koy.size() == 1) {
-        Edit1->setText(Edit1->text() + koy);
+            textArea->setLine(last, textArea->line(last) + character);
+    } else if (m_paletteTarget == PaletteTarget::PasswordBox && character.size() == 1) {
+        passwordBox->setText(passwordBox->text() + character);
     }
 }

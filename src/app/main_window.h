@@ -18,16 +18,16 @@ class EditBox;
 class Frame;
 class Line;
 class ListBox;
-class Memo;
+class TextArea;
 
 // The program's one window. Controls are created in the order of the form's
-// description (later ones lie on top) and placed by anaekran(); each handler
+// description (later ones lie on top) and placed by layOut(); each handler
 // is named after its control and event.
-class TForm2 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
-    ~TForm2() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Where the character palette inserts: the box or area that had the focus last.
     enum class PaletteTarget { PasswordBox, Nowhere, TextArea };
@@ -40,87 +40,85 @@ public:
     bool explanationShown() const { return m_explanationShown; }
 
     // Controls, in creation order.
-    Memo *Memo1 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button5 = nullptr;
-    QLabel *Label1 = nullptr;
-    Frame *Rectangle1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    Frame *Rectangle2 = nullptr;
-    Frame *RoundRect1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    Frame *RoundRect2 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    Frame *RoundRect3 = nullptr;
-    EditBox *Edit1 = nullptr;
-    Frame *Rectangle3 = nullptr;
-    EditBox *Edit3 = nullptr;
-    QPushButton *Button6 = nullptr;
-    QPushButton *Button7 = nullptr;
-    ListBox *ListBox3 = nullptr;
-    ListBox *ListBox2 = nullptr;
-    Line *Line1 = nullptr;
-    Line *Line2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QTimer *Timer1 = nullptr;
-    ColorPicker *ColorPicker2 = nullptr;
-    ColorPicker *ColorPicker1 = nullptr;
+    TextArea *textArea = nullptr;
+    QPushButton *copyButton = nullptr;
+    QPushButton *clearButton = nullptr;
+    QPushButton *pasteButton = nullptr;
+    QLabel *statusLine = nullptr;
+    Frame *modeFrame = nullptr;
+    QRadioButton *protonButton = nullptr;
+    QRadioButton *electronButton = nullptr;
+    QRadioButton *photonButton = nullptr;
+    Frame *commandFrame = nullptr;
+    Frame *encryptFrame = nullptr;
+    QToolButton *encryptButton = nullptr;
+    Frame *decryptFrame = nullptr;
+    QToolButton *decryptButton = nullptr;
+    Frame *passwordFrame = nullptr;
+    EditBox *passwordBox = nullptr;
+    Frame *fileFrame = nullptr;
+    EditBox *fileNameBox = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *openButton = nullptr;
+    ListBox *paletteList = nullptr;
+    ListBox *fileList = nullptr;
+    Line *upperRule = nullptr;
+    Line *lowerRule = nullptr;
+    QCheckBox *quantumBox = nullptr;
+    QTimer *passwordLockTimer = nullptr;
+    ColorPicker *lowerStrip = nullptr;
+    ColorPicker *upperStrip = nullptr;
 
     // Start-up and layout.
-    void FormCreate();
-    void anaekran();
+    void startUp();
+    void layOut();
 
     // Editing commands and small handlers.
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void CheckBox1Click();
-    void Timer1Timer();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void Memo1Enter();
+    void copyClicked();
+    void clearClicked();
+    void pasteClicked();
+    void quantumClicked();
+    void passwordLockEnded();
+    void modeClicked();
+    void textAreaEntered();
 
     // Cipher commands.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void encryptClicked();
+    void decryptClicked();
     quantum::CipherMode checkedMode() const;
 
     // Radix commands.
-    void ColorPicker1Click();
-    void ColorPicker2Click();
+    void upperStripClicked();
+    void lowerStripClicked();
     void convertText(quantum::Conversion (*convert)(const QStringList &));
 
     // Text files.
-    void Button6Click();
-    void Button7Click();
-    void Edit3Enter();
-    void ListBox2ItemClick();
-    void ListBox2Exit();
-    void dosyaac();
+    void saveClicked();
+    void openClicked();
+    void fileNameBoxEntered();
+    void fileListItemClicked();
+    void fileListLeft();
+    void openListedFile();
 
     // Changed text that a close or an Open would lose: the user is asked first.
     bool hasUnsavedText() const;
     bool mayReplaceTextBy(const QStringList &lines); // for Open: asks when undo cannot help
 
     // Languages and palette.
-    void dili(const QString &dil);
-    void klavye(int x);
-    void Edit1Enter();
-    void ListBox3ItemClick();
+    void applyLanguage(const QString &code);
+    void fillPaletteWithKeyboard(int keyboard);
+    void passwordBoxEntered();
+    void paletteItemClicked();
 
     // Modular power calculator.
-    void Edit1KeyDown(int key);
-    void Edit3KeyDown(int key);
+    void passwordBoxKeyPressed(int key);
+    void fileNameBoxKeyPressed(int key);
 
     // Recurring steps of the handlers.
     void unlockCipherCommands();
     void unlockRadixCommands();
     void closeFileList(int margin = 75);
-    void enableTimer1(); // a running timer keeps its interval
+    void startPasswordLock(); // a running timer keeps its interval
 
     // "Line: ... Number of characters: ... to ...", with the counts of the last
     // command that counted.

@@ -1,0 +1,102 @@
+#include "app/main_window.h"
+
+#include "app/color_picker.h"
+#include "app/edit_box.h"
+#include "app/text_area.h"
+#include "app/wait_cursor.h"
+#include "encodings/hex_packing.h"
+#include "encodings/radix.h"
+#include "encodings/report.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+
+namespace {
+
+constexpr QRgb encodedTextColor = 0xFFF00000;
+
+} // namespace
+
+// Reads the memo once and writes it back once, as one undo step; a memo that
+// came back unchanged is left alone.
+void MainWindow::convertText(quantum::Conversion (*convert)(const QStringList &))
+{
+    const QStringList lines = textArea->lines();
+    const quantum::Conversion result = convert(lines);
+    textArea->setLinesIfChanged(lines, result.lines);
+    setCounts(result.unitsRead, result.unitsWritten);
+}
+
+void MainWindow::upperStripClicked()
+{
+    const WaitCursor busy;
+    const bool encoding = quantumBox->isChecked();
+    if (protonButton->isChecked()) {
+        if (encoding) {
+            textArea->setFontColor(encodedTextColor);
+            convertText(quantum::encodeTriples);
+        } else {
+            textArea->appendLines(
+                quantum::reportLines(textArea->lines(), QDateTime::currentDateTime(), QLocale()));
+        }
+    } else if (electronButton->isChecked()) {
+        if (encoding) {
+            convertText(quantum::encodeHex);
+        } else {
+            m_fontSizeStep += 2;
+            textArea->setFontSize(m_fontSizeStep);
+            if (m_fontSizeStep > 26) // the next step up is 6
+                m_fontSizeStep = 4;
+        }
+    } else if (photonButton->isChecked()) {
+        if (encoding) {
+            convertText(quantum::packHexLines);
+        } else {
+            textArea->hide();
+            passwordBox->setMasked(true);
+            fileNameBox->setMasked(true);
+        }
+    }
+    if (quantumBox->isChecked()) {
+        upperStrip->setEnabled(false);
+        lowerStrip->setEnabled(true);
+        statusLine->setText(statusSummary());
+    }
+}
+
+void MainWindow::lowerStripClicked()
+{
+    const WaitCursor busy;
+    const bool encoding = quantumBox->isChecked();
+    if (protonButton->isChecked()) {
+        if (encoding)
+            convertText(quantum::decodeTriples);
+        else
+            textArea->setFontColor(lowerStrip->color().rgba());
+    } else if (electronButton->isChecked()) {
+        if (encoding) {
+            convertText(quantum::decodeHex);
+        } else {
+            m_fontSizeStep -= 2;
+            textArea->setFontSize(m_fontSizeStep);
+            if (m_fontSizeStep < 4) // the next step down is 30
+                m_fontSizeStep = 32;
+        }
+    } else if (photonButton->isChecked()) {
+        if (encoding) {
+            convertText(quantum::unpackSymbolLines);
+            statusLine->setText(statusSummary());
+        } else {
+            textArea->show();
+            passwordBox->setMasked(false);
+            fileNameBox->setMasked(false);
+        }
+    }
+    if (quantumBox->isChecked()) {
+        lowerStrip->setEnabled(false);
+        upperStrip->setEnabled(true);
+    }
+}

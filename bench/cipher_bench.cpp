@@ -130,7 +130,7 @@ void libraryFigures()
                 const double ref = processorSecondsOf(
                     [&] {
                         for (const QString &line : sample)
-                            reference::decipher(r, mode, line);
+                            reference::decipher(r, mode, line, reference::Remaindering::asWritten);
                     },
                     3);
                 const double sampleMb = megabytes(codeUnits(plain.mid(0, 200)));

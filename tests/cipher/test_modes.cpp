@@ -413,6 +413,12 @@ private slots:
             const CipherOutcome outcome = decipher(s, mode, password, {damaged});
             const QString back = outcome.lines.at(0);
             QVERIFY2(back == damaged || back == plain.at(0), qPrintable(QString::number(at)));
+            // Both ways of the reference to the block's number agree with the library.
+            reference::State r;
+            reference::keySchedule(r, password, s.clock);
+            QCOMPARE(reference::decipher(r, mode, damaged), back);
+            QCOMPARE(reference::decipher(r, mode, damaged, reference::Remaindering::asWritten),
+                     back);
             if (back == damaged) {
                 QCOMPARE(outcome.unitsWritten, 0);
                 QCOMPARE(outcome.results, std::vector{LineResult::FailedCheck});

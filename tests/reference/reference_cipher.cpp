@@ -99,12 +99,12 @@ void residuesOfBlock(State &s, const std::vector<int> &bytes, std::size_t from, 
 // The block's bytes from the values readBack[2..last]; false when the three
 // redundant residues disagree with the number the others hold. Values below
 // zero have no arithmetic meaning: for them the routines as written decide.
-bool bytesOf(State &s, int last, std::vector<int> &out)
+bool bytesOf(State &s, int last, std::vector<int> &out, Remaindering remaindering)
 {
     const bool belowZero = std::any_of(s.readBack.begin() + 2, s.readBack.begin() + last + 1,
                                        [](int v) { return v < 0; });
     std::vector<int> bytes;
-    if (belowZero) {
+    if (belowZero || remaindering == Remaindering::asWritten) {
         s.zeroChecks = 0;
         buildProducts(s, last + 1);
         reduce(s, last + 1);
@@ -335,7 +335,7 @@ QString encipherWithNoise(State &s, Mode mode, const QString &line, const quantu
     return out;
 }
 
-QString decipher(State &s, Mode mode, const QString &line)
+QString decipher(State &s, Mode mode, const QString &line, Remaindering remaindering)
 {
     const int h = int(line.size());
     std::vector<int> bytes;
@@ -363,7 +363,7 @@ QString decipher(State &s, Mode mode, const QString &line)
             for (int k = 2; k <= last / 2; ++k)
                 if (r >= s.moduli[k])
                     return line;
-            if (!bytesOf(s, last, bytes))
+            if (!bytesOf(s, last, bytes, remaindering))
                 return line;
         }
         return unitsOf(bytes);
@@ -397,7 +397,7 @@ QString decipher(State &s, Mode mode, const QString &line)
             }
         }
         s.readBack[s.lastModulus + 1] = 0;
-        if (!bytesOf(s, s.lastModulus, bytes))
+        if (!bytesOf(s, s.lastModulus, bytes, remaindering))
             return line;
     }
     if (mode == Mode::Photon) {

@@ -37,8 +37,15 @@ QString encipher(State &s, Mode mode, const QString &line);
 // `now`; the sums move on as the line is enciphered.
 QString encipherWithNoise(State &s, Mode mode, const QString &line, const quantum::Moment &now);
 
+// How a block's number is found from its residues: by Chinese remaindering
+// on big numbers, or by the digit routines as first written (slow; what the
+// benchmark compares with). Values read back below zero always take the
+// routines as written.
+enum class Remaindering { bigNumbers, asWritten };
+
 // The plaintext of one line as the text area stores it, or the line itself
 // when it is not a good ciphertext of this mode and key.
-QString decipher(State &s, Mode mode, const QString &line);
+QString decipher(State &s, Mode mode, const QString &line,
+                 Remaindering remaindering = Remaindering::bigNumbers);
 
 } // namespace reference

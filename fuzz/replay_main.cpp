@@ -2,7 +2,11 @@
 // the seed corpus and every crash input found run as an ordinary test in every
 // build. Arguments are files or folders; a folder's files run in name order,
 // and a folder that does not exist (no crash found yet) is skipped. The empty
-// input always runs first.
+// input always runs first. With QUANTUM_INSTRUCTIONS naming an instruction
+// set this processor lacks, it says so and returns 77, which CTest counts as
+// skipped.
+
+#include "cipher/instructions.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +36,10 @@ void replay(const fs::path &file)
 
 int main(int argc, char **argv)
 {
+    if (const auto set = quantum::requestedInstructionSet(); set && !quantum::processorHas(*set)) {
+        std::printf("SKIP: this processor has no %s\n", quantum::nameOf(*set));
+        return 77;
+    }
     LLVMFuzzerTestOneInput(nullptr, 0);
     int count = 1;
     for (int a = 1; a < argc; ++a) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cipher/instructions.h"
 #include "cipher/key_schedule.h"
 #include "cipher/residue_system.h"
+#include "cipher/small_divisor.h"
 #include "cipher/wide_block_reader.h"
 
 #include <QtGlobal>
@@ -11,23 +11,33 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quantum {
 
-// Reads the blocks of enciphered lines whose residues are written as two
-// digit characters each, as `digits` describes them: sixteen at a time with
-// the wide reader when there is one and it can settle them, otherwise one by
-// one with the residue system.
+// Reads the blocks of enciphered lines: a group at a time with the wide
+// reader when there is one and it can settle them, otherwise one by one with
+// the residue system. Electron and Photon write each residue as two digit
+// characters, as `digits` describes them; Proton a pair of residues in each
+// code unit.
 class BlockReader {
 public:
-    BlockReader(const Key &key, const WideBlockReader::Digits &digits, Instructions instructions)
-        : m_digits(digits), m_lastModulus(key.lastModulus), m_length(key.length), m_residues(key),
-          m_wide(instructions == Instructions::widest ? WideBlockReader::make(key, digits)
-                                                      : nullptr)
+    BlockReader(const Key &key, const WideBlockReader::Digits &digits)
+        : m_digits(digits), m_key(key), m_residues(key), m_wide(WideBlockReader::make(key, digits))
     {
     }
 
-    int blockLength() const { return 2 * (m_lastModulus - 1); }
+    // Proton: the key with an even number of residue positions.
+    BlockReader(const Key &evenKey, const WideBlockReader::ProtonUnits &units)
+        : m_proton(units), m_byRadix(static_cast<std::uint32_t>(units.radix)), m_key(evenKey),
+          m_residues(evenKey), m_wide(WideBlockReader::make(evenKey, units))
+    {
+    }
+
+    int blockLength() const
+    {
+        return m_proton ? m_key.lastModulus / 2 : 2 * (m_key.lastModulus - 1);
+    }
 
     // The blocks of one line in order; put(bytes) receives the bytes of
     // each. False as soon as a block cannot be read.
@@ -35,21 +45,21 @@ public:
     {
         const auto *units = reinterpret_cast<const char16_t *>(line.constData());
         const qsizetype blocks = line.size() / blockLength();
-        std::array<std::uint64_t, WideBlockReader::groupSize> numbers;
+        const int group = m_wide ? m_wide->groupSize() : WideBlockReader::maxGroupSize;
+        std::array<std::uint32_t, WideBlockReader::maxWords * WideBlockReader::maxGroupSize> words;
         std::array<quint8, 32> bytes{};
-        for (qsizetype first = 0; first < blocks; first += WideBlockReader::groupSize) {
-            const int n =
-                static_cast<int>(std::min<qsizetype>(WideBlockReader::groupSize, blocks - first));
-            const char16_t *group = units + first * blockLength();
-            const auto outcome =
-                m_wide ? m_wide->read(group, n, numbers.data()) : WideBlockReader::Outcome::unusual;
-            if (outcome == WideBlockReader::Outcome::failed)
+        for (qsizetype first = 0; first < blocks; first += group) {
+            const int n = static_cast<int>(std::min<qsizetype>(group, blocks - first));
+            const char16_t *from = units + first * blockLength();
+            const ReadOutcome outcome =
+                m_wide ? m_wide->read(from, n, words.data()) : ReadOutcome::unusual;
+            if (outcome == ReadOutcome::failed)
                 return false;
             for (int b = 0; b < n; ++b) {
-                if (outcome == WideBlockReader::Outcome::read) {
-                    for (int k = 0; k < m_length; ++k)
-                        bytes[k] = static_cast<quint8>(numbers[b] >> (8 * k));
-                } else if (!readOne(group + b * blockLength(), bytes.data())) {
+                if (outcome == ReadOutcome::read) {
+                    for (int k = 0; k < m_key.length; ++k)
+                        bytes[k] = static_cast<quint8>(words[(k / 4) * group + b] >> (8 * (k % 4)));
+                } else if (!readOne(from + b * blockLength(), bytes.data())) {
                     return false;
                 }
                 put(bytes.data());
@@ -59,11 +69,16 @@ public:
     }
 
 private:
-    // One block: a character that is no digit anywhere makes the line foreign.
     bool readOne(const char16_t *units, quint8 *bytes)
     {
+        return m_proton ? readOneUnits(units, bytes) : readOnePairs(units, bytes);
+    }
+
+    // Digit pairs: a character that is no digit anywhere makes the line foreign.
+    bool readOnePairs(const char16_t *units, quint8 *bytes)
+    {
         int foreign = 0;
-        for (int k = 2; k <= m_lastModulus; ++k, units += 2) {
+        for (int k = 2; k <= m_key.lastModulus; ++k, units += 2) {
             const int first = units[0] < 128 ? m_digits.value[units[0]] : -1;
             const int second = units[1] < 128 ? m_digits.value[units[1]] : -1;
             foreign |= first | second;
@@ -73,12 +88,39 @@ private:
         return foreign >= 0 && m_residues.decode(m_readBack.data(), bytes);
     }
 
-    WideBlockReader::Digits m_digits;
-    int m_lastModulus;
-    int m_length; // bytes of a block
+    // Proton: no unit below 256, no remainder below zero, a small filler.
+    bool readOneUnits(const char16_t *units, quint8 *bytes)
+    {
+        const int radix = m_proton->radix;
+        bool rejected = false;
+        int filler = 0;
+        for (int x = 2; x <= m_key.lastModulus; x += 2) {
+            const int unit = *units++;
+            rejected |= unit < 256; // no Proton text holds one
+            const int w = unit - 256 - (m_key.stream[x - 2] & 0xFF);
+            int r;
+            if (w >= 0) {
+                r = static_cast<int>(m_byRadix.remainder(static_cast<std::uint32_t>(w)));
+                m_readBack[x] = static_cast<int>(m_byRadix.quotient(static_cast<std::uint32_t>(w)));
+            } else {
+                r = w % radix;
+                m_readBack[x] = (w - r) / radix;
+            }
+            m_readBack[x + 1] = r;
+            filler = r;
+            rejected |= r < 0;
+        }
+        return !rejected && filler < m_proton->smallestLow &&
+               m_residues.decode(m_readBack.data(), bytes);
+    }
+
+    WideBlockReader::Digits m_digits{};
+    std::optional<WideBlockReader::ProtonUnits> m_proton;
+    SmallDivisor m_byRadix;
+    Key m_key;
     ResidueSystem m_residues;
     std::unique_ptr<WideBlockReader> m_wide;
-    std::array<int, 64> m_readBack{};
+    std::array<int, 66> m_readBack{};
 };
 
 } // namespace quantum

@@ -28,7 +28,7 @@ CipherOutcome refused(CipherMode mode, const QStringList &lines)
 } // namespace
 
 CipherOutcome encrypt(CipherState &state, CipherMode mode, const QString &password,
-                      const QStringList &lines, bool noise, Instructions instructions)
+                      const QStringList &lines, bool noise)
 {
     state.byteSum %= encryptByteSumModulus;
     if (password.size() < shortestPassword)
@@ -38,7 +38,7 @@ CipherOutcome encrypt(CipherState &state, CipherMode mode, const QString &passwo
     case CipherMode::Proton:
         return encipherProton(key, lines);
     case CipherMode::Electron:
-        return encipherElectron(key, state, lines, noise, instructions);
+        return encipherElectron(key, state, lines, noise);
     case CipherMode::Photon:
         break;
     }
@@ -46,7 +46,7 @@ CipherOutcome encrypt(CipherState &state, CipherMode mode, const QString &passwo
 }
 
 CipherOutcome decrypt(CipherState &state, const QString &password, const QStringList &lines,
-                      CipherMode chosenMode, Instructions instructions)
+                      CipherMode chosenMode)
 {
     state.byteSum %= decryptByteSumModulus;
     if (password.size() < shortestPassword)
@@ -57,11 +57,11 @@ CipherOutcome decrypt(CipherState &state, const QString &password, const QString
     case CipherMode::Proton:
         return decipherProton(key, lines);
     case CipherMode::Electron:
-        return decipherElectron(key, lines, instructions);
+        return decipherElectron(key, lines);
     case CipherMode::Photon:
         break;
     }
-    return decipherPhoton(key, lines, instructions);
+    return decipherPhoton(key, lines);
 }
 
 } // namespace quantum

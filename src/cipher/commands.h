@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cipher/cipher_outcome.h"
-#include "cipher/instructions.h"
 
 #include <QString>
 
@@ -13,14 +12,13 @@ struct CipherState;
 // without the "Quantum" noise. A password shorter than shortestPassword is
 // refused and changes no line.
 CipherOutcome encrypt(CipherState &state, CipherMode mode, const QString &password,
-                      const QStringList &lines, bool noise,
-                      Instructions instructions = Instructions::widest);
+                      const QStringList &lines, bool noise);
 
 // Decrypt: every line deciphered in the mode the text shows, or in
 // `chosenMode` when the text does not decide; the outcome names the mode
 // used. A password shorter than shortestPassword is refused and changes no
 // line.
 CipherOutcome decrypt(CipherState &state, const QString &password, const QStringList &lines,
-                      CipherMode chosenMode, Instructions instructions = Instructions::widest);
+                      CipherMode chosenMode);
 
 } // namespace quantum

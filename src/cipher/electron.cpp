@@ -6,11 +6,11 @@
 #include "cipher/cipher_state.h"
 #include "cipher/ciphertext_form.h"
 #include "cipher/electron_noise.h"
-#include "cipher/electron_wide.h"
 #include "cipher/key_schedule.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/unit_writer.h"
+#include "cipher/wide_kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -181,6 +181,25 @@ private:
     std::vector<std::uint32_t> m_digitPair; // both characters of every v below 4096 at once
 };
 
+// The same with the vector kernels of the instruction set in use.
+class WideDigitDraw {
+public:
+    WideDigitDraw(const WideKernels &kernels, EncipherTables tables)
+        : m_kernels(kernels), m_tables(std::move(tables))
+    {
+    }
+
+    void drawLine(const BlockSource &source, qsizetype blocks, bool noise, RunningSums &sums,
+                  NoiseClock &clock, ClockShare &share, char16_t *out) const
+    {
+        m_kernels.drawElectron(m_tables, source, blocks, noise, sums, clock, share, out);
+    }
+
+private:
+    const WideKernels &m_kernels;
+    EncipherTables m_tables;
+};
+
 CipherOutcome startOutcome(const QStringList &lines)
 {
     CipherOutcome outcome;
@@ -230,15 +249,16 @@ CipherOutcome encipherLines(const Key &key, CipherState &state, const Draw &draw
 } // namespace
 
 CipherOutcome encipherElectron(const Key &key, CipherState &state, const QStringList &lines,
-                               bool noise, Instructions instructions)
+                               bool noise)
 {
-    if (instructions == Instructions::widest)
-        if (const auto wide = WideDigitDraw::make(key))
-            return encipherLines(key, state, *wide, lines, noise);
+    if (const WideKernels *kernels = wideKernels())
+        if (auto tables = encipherTables(key))
+            return encipherLines(key, state, WideDigitDraw(*kernels, std::move(*tables)), lines,
+                                 noise);
     return encipherLines(key, state, NarrowDigitDraw(key), lines, noise);
 }
 
-CipherOutcome decipherElectron(const Key &key, const QStringList &lines, Instructions instructions)
+CipherOutcome decipherElectron(const Key &key, const QStringList &lines)
 {
     const int length = key.length;
     // Base64 digit values, the low digit first; -1 for every other character,
@@ -251,7 +271,7 @@ CipherOutcome decipherElectron(const Key &key, const QStringList &lines, Instruc
     digits.secondWeight = 64;
     for (int k = 2; k <= key.lastModulus; ++k)
         digits.shift[k - 2] = key.stream[k - 2] & 0xFF;
-    BlockReader reader(key, digits, instructions);
+    BlockReader reader(key, digits);
 
     CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {

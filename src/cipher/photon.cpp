@@ -7,10 +7,13 @@
 #include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
 #include "cipher/noise_clock.h"
+#include "cipher/photon_clock.h"
 #include "cipher/residue_system.h"
+#include "cipher/wide_kernels.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,22 +29,37 @@ constexpr qsizetype longestLine = longestEncipheredLine(CipherMode::Photon);
 // ek = (b*j + 3j + a + b + a*b + eda + tk) mod 5, bounded so that a + b*ek
 // stays below 256. The parts are reduced first, so that nothing overflows
 // however large t grows.
+//
+// What depends on j and a alone, [j-2][a]: (b*j + 3j + a + b + a*b + a) mod 5,
+// the count of values of ek that keep the sum below 256, max(1, (256 - a)
+// div b), shifted by 8, and the ek taken where the drawn one leaves no room,
+// a mod that count, shifted by 16.
+std::vector<std::int32_t> photonNoiseParts(const Key &key)
+{
+    std::vector<std::int32_t> parts(static_cast<std::size_t>(key.lastModulus - 1) * 256);
+    for (int j = 2; j <= key.lastModulus; ++j) {
+        const int b = key.moduli[j];
+        for (int a = 0; a < b; ++a) {
+            int c = (256 - a) / b;
+            if (c == 0)
+                c = 1;
+            parts[static_cast<std::size_t>(j - 2) * 256 + a] =
+                (b * j + 3 * j + a + b + a * b + a) % 5 | c << 8 | (a % 256 % c) << 16;
+        }
+    }
+    return parts;
+}
+
 class PhotonNoise {
 public:
     explicit PhotonNoise(const Key &key)
         : m_parts(static_cast<std::size_t>(key.lastModulus + 1) * 256)
     {
-        for (int j = 2; j <= key.lastModulus; ++j) {
-            const int b = key.moduli[j];
-            for (int a = 0; a < b; ++a) {
-                int c = (256 - a) / b;
-                if (c == 0)
-                    c = 1;
-                m_parts[static_cast<std::size_t>(j) * 256 + a] = {
-                    static_cast<std::uint8_t>((b * j + 3 * j + a + b + a * b + a) % 5),
-                    static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(a % 256 % c)};
-            }
-        }
+        const std::vector<std::int32_t> parts = photonNoiseParts(key);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            m_parts[2 * 256 + i] = {static_cast<std::uint8_t>(parts[i]),
+                                    static_cast<std::uint8_t>(parts[i] >> 8),
+                                    static_cast<std::uint8_t>(parts[i] >> 16)};
         for (std::uint32_t x = 0; x < 11; ++x)
             for (std::uint32_t y = 0; y < lateRange; ++y)
                 m_lateByXint[x][y] = static_cast<std::uint8_t>((x + 2 * (y % 71)) % 5);
@@ -54,10 +72,9 @@ public:
             m_days = now.days;
             m_dayFraction = now.dayFraction;
             m_known = true;
-            const auto xint = static_cast<std::uint64_t>(now.dayFraction * 10000000);
-            m_clockBase = static_cast<std::uint32_t>(
-                (xint % 71 + 1460 + static_cast<std::uint64_t>(now.days) % 71) % 71);
-            m_late = &m_lateByXint[xint % 11][0];
+            const PhotonClock share = photonClock(now);
+            m_clockBase = share.base;
+            m_late = &m_lateByXint[share.xint11][0];
         }
         m_base = (m_clockBase + static_cast<std::uint32_t>(byteSum % 71)) % 71;
     }
@@ -111,6 +128,10 @@ CipherOutcome encipherLines(const Key &key, CipherState &state, const QStringLis
     std::array<std::uint32_t, BlockSource::maxWords> words{};
     std::array<int, 64> residue{};
     auto byteSum = static_cast<std::uint64_t>(state.byteSum);
+    const WideKernels *kernels = wideKernels();
+    std::optional<EncipherTables> tables;
+    if (kernels != nullptr && (tables = encipherTables(key)) && Noise)
+        tables->photonParts = photonNoiseParts(key);
 
     CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -130,7 +151,9 @@ CipherOutcome encipherLines(const Key &key, CipherState &state, const QStringLis
         const qsizetype blocks = h / length + (h % length != 0 ? 1 : 0);
         QString out(blocks * 2 * (last - 1), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        for (qsizetype b = 0; b < blocks; ++b) {
+        if (tables)
+            kernels->drawPhoton(*tables, source, blocks, Noise, byteSum, clock, o);
+        for (qsizetype b = 0; !tables && b < blocks; ++b) {
             byteSum += static_cast<std::uint64_t>(source.block(b, words.data()) + length);
             if constexpr (Noise)
                 noise.start(byteSum, clock.now());
@@ -163,7 +186,7 @@ CipherOutcome encipherPhoton(const Key &key, CipherState &state, const QStringLi
     return noise ? encipherLines<true>(key, state, lines) : encipherLines<false>(key, state, lines);
 }
 
-CipherOutcome decipherPhoton(const Key &key, const QStringList &lines, Instructions instructions)
+CipherOutcome decipherPhoton(const Key &key, const QStringList &lines)
 {
     const int length = key.length;
     // Digit values of '0'..'F', the high digit first; ':'..'@' read as 26..32
@@ -175,7 +198,7 @@ CipherOutcome decipherPhoton(const Key &key, const QStringList &lines, Instructi
         digits.value[c] = static_cast<std::int8_t>(hexDigitValue(c));
     digits.firstWeight = 16;
     digits.secondWeight = 1;
-    BlockReader reader(key, digits, instructions);
+    BlockReader reader(key, digits);
 
     CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {

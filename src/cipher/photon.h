@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cipher/cipher_outcome.h"
-#include "cipher/instructions.h"
 
 namespace quantum {
 
@@ -15,7 +14,6 @@ struct Key;
 // cannot process comes back as it was.
 CipherOutcome encipherPhoton(const Key &key, CipherState &state, const QStringList &lines,
                              bool noise);
-CipherOutcome decipherPhoton(const Key &key, const QStringList &lines,
-                             Instructions instructions = Instructions::widest);
+CipherOutcome decipherPhoton(const Key &key, const QStringList &lines);
 
 } // namespace quantum

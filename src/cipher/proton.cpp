@@ -1,14 +1,16 @@
 #include "cipher/proton.h"
 
 #include "cipher/block_bytes.h"
+#include "cipher/block_reading.h"
 #include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
 #include "cipher/residue_system.h"
-#include "cipher/small_divisor.h"
 #include "cipher/unit_writer.h"
+#include "cipher/wide_kernels.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace quantum {
@@ -55,6 +57,9 @@ CipherOutcome encipherProton(const Key &originalKey, const QStringList &lines)
     BlockSource source(key.stream.data(), length);
     std::array<std::uint32_t, BlockSource::maxWords> words{};
     std::array<int, 64> residue{};
+    const WideKernels *kernels = wideKernels();
+    const std::optional<EncipherTables> tables =
+        kernels != nullptr ? encipherTables(key) : std::nullopt;
 
     CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -71,7 +76,9 @@ CipherOutcome encipherProton(const Key &originalKey, const QStringList &lines)
         const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
         QString out(blocks * (last / 2), Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        for (qsizetype b = 0; b < blocks; ++b) {
+        if (tables)
+            kernels->writeProton(*tables, source, blocks, o);
+        for (qsizetype b = 0; !tables && b < blocks; ++b) {
             source.block(b, words.data());
             residues.encode(words.data(), residue.data());
             residue[last + 1] = 0; // the filler of the block's last code unit
@@ -89,15 +96,11 @@ CipherOutcome encipherProton(const Key &originalKey, const QStringList &lines)
 CipherOutcome decipherProton(const Key &originalKey, const QStringList &lines)
 {
     const Key key = evenKey(originalKey);
-    const int radix = largestModulus(key);
-    const int last = key.lastModulus, length = key.length;
-    const SmallDivisor byRadix(static_cast<std::uint32_t>(radix));
+    const int length = key.length;
     int smallestLow = key.moduli[2];
-    for (int k = 2; k <= last / 2; ++k)
+    for (int k = 2; k <= key.lastModulus / 2; ++k)
         smallestLow = std::min(smallestLow, key.moduli[k]);
-    ResidueSystem residues(key);
-    std::array<int, 64> readBack{};
-    std::array<unsigned char, 32> bytes{};
+    BlockReader reader(key, WideBlockReader::ProtonUnits{largestModulus(key), smallestLow});
 
     CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -111,42 +114,16 @@ CipherOutcome decipherProton(const Key &originalKey, const QStringList &lines)
                                      ? LineResult::FailedCheck
                                      : LineResult::NotCiphertext;
         };
-        if ((2 * h) % last != 0) {
+        if (h % reader.blockLength() != 0) {
             leave();
             continue;
         }
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
-
-        const qsizetype blocks = 2 * h / last;
-        QString out(blocks * length / 2, Qt::Uninitialized);
+        QString out(h / reader.blockLength() * length / 2, Qt::Uninitialized);
         UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
-        bool rejected = false;
-        for (qsizetype b = 0; b < blocks; ++b) {
-            int filler = 0;
-            for (int x = 2; x <= last; x += 2) {
-                const int unit = *units++;
-                rejected |= unit < 256; // no Proton text holds one
-                const int w = unit - 256 - (key.stream[x - 2] & 0xFF);
-                int r;
-                if (w >= 0) {
-                    r = static_cast<int>(byRadix.remainder(static_cast<std::uint32_t>(w)));
-                    readBack[x] = static_cast<int>(byRadix.quotient(static_cast<std::uint32_t>(w)));
-                } else {
-                    r = w % radix;
-                    readBack[x] = (w - r) / radix;
-                }
-                readBack[x + 1] = r;
-                filler = r;
-                rejected |= r < 0;
-            }
-            rejected = rejected || filler >= smallestLow ||
-                       !residues.decode(readBack.data(), bytes.data());
-            if (rejected)
-                break;
-            for (int k = 0; k < length; ++k)
-                writer.add((bytes[k] ^ key.stream[k]) & 0xFF);
-        }
-        if (rejected) {
+        if (!reader.read(line, [&](const quint8 *bytes) {
+                for (int k = 0; k < length; ++k)
+                    writer.add((bytes[k] ^ key.stream[k]) & 0xFF);
+            })) {
             leave();
             continue;
         }

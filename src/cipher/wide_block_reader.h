@@ -1,19 +1,19 @@
 #pragma once
 
+#include "cipher/wide_kernels.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace quantum {
 
 struct Key;
 
-// Reads sixteen enciphered blocks at once with AVX-512, one block per vector
-// lane: each residue's two digit characters, the number the residues hold and
-// the redundancy check, exactly as ResidueSystem::decode settles them. Only
-// for residue systems whose sums fit 56 bits (blocks of up to about six
-// bytes), where the number is one 64-bit lane.
+// Reads groups of enciphered blocks with the vector kernels of the
+// instruction set in use, one block per lane: each block's residues from its
+// characters, the number they hold and the redundancy check, exactly as
+// ResidueSystem::decode settles them.
 class WideBlockReader {
 public:
     // How a mode writes the value of residue j: two characters, each a digit
@@ -26,43 +26,34 @@ public:
         std::array<int, 64> shift{};
     };
 
-    // Null when the processor lacks the instructions or the blocks are too
-    // large for one lane.
+    // Proton's code units: a pair of residues in each, in the given radix.
+    struct ProtonUnits {
+        int radix;
+        int smallestLow; // the filler of a block's last unit is below it
+    };
+
+    // Null when the instruction set in use has no kernels or the blocks are
+    // too large for them.
     static std::unique_ptr<WideBlockReader> make(const Key &key, const Digits &digits);
+    static std::unique_ptr<WideBlockReader> make(const Key &evenKey, const ProtonUnits &units);
 
-    enum class Outcome {
-        read,    // numbers[b] holds block b's number, its bytes least significant first
-        failed,  // a character is no digit or a block fails the check
-        unusual, // a value below zero, which only the classic routines settle
-    };
+    int groupSize() const { return m_kernels->groupSize; }
+    static constexpr int maxGroupSize = 16;
+    static constexpr int maxWords = 5;
 
-    static constexpr int groupSize = 16;
-
-    // The numbers of `blocks` (1 to 16) blocks of 2(lastModulus-1) characters each.
-    Outcome read(const char16_t *units, int blocks, std::uint64_t *numbers) const;
-
-    struct Residue {
-        std::int32_t modulus;
-        float reciprocal;
-        std::int32_t shift;
-        std::int32_t inverse;    // of P/modulus, mod modulus (the base residues)
-        std::uint64_t cofactor;  // P/modulus (the base residues)
-        double doubleReciprocal; // 1/modulus (the three redundant residues)
-    };
-
-    struct Tables {
-        int base = 0; // the residues that hold the number; three redundant ones follow
-        std::uint64_t product = 0;
-        double productReciprocal = 0;
-        std::int32_t weights = 0; // firstWeight | secondWeight << 16
-        std::vector<Residue> residues;
-        std::array<std::uint8_t, 128> digits{}; // 0x80 where no digit
-    };
+    // The numbers of `blocks` (1 to groupSize) blocks; on `read`, word c of
+    // block b is words[c * groupSize() + b].
+    ReadOutcome read(const char16_t *units, int blocks, std::uint32_t *words) const
+    {
+        return m_kernels->read(m_tables, units, blocks, words);
+    }
 
 private:
     WideBlockReader() = default;
+    static std::unique_ptr<WideBlockReader> make(const Key &key, ReaderTables tables);
 
-    Tables m_tables;
+    const WideKernels *m_kernels = nullptr;
+    ReaderTables m_tables;
 };
 
 } // namespace quantum

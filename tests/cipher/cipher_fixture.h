@@ -1,11 +1,15 @@
 #pragma once
 
 #include "cipher/cipher_state.h"
+#include "cipher/instructions.h"
+
+#include <QCoreApplication>
 
 #include <QString>
 #include <QTest>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <random>
 
 // What the cipher suites share: a cipher state as start-up leaves it, a
@@ -85,3 +89,27 @@ inline QString mixedText(std::mt19937 &random, int length)
 }
 
 } // namespace fixture
+
+// Skips the test (or the row) when this processor lacks the instruction set.
+#define SKIP_WITHOUT_INSTRUCTION_SET(set)                                                          \
+    do {                                                                                           \
+        if (!quantum::processorHas(set))                                                           \
+            QSKIP(qPrintable(QStringLiteral("this processor has no %1")                            \
+                                 .arg(QLatin1StringView(quantum::nameOf(set)))));                  \
+    } while (false)
+
+// The main of a cipher suite. CTest runs it once per instruction set
+// (QUANTUM_INSTRUCTIONS); for a set this processor lacks it says so and
+// returns 77, which CTest counts as skipped.
+#define CIPHER_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        if (const auto set = quantum::requestedInstructionSet();                                   \
+            set && !quantum::processorHas(*set)) {                                                 \
+            std::printf("SKIP: this processor has no %s\n", quantum::nameOf(*set));                \
+            return 77;                                                                             \
+        }                                                                                          \
+        QCoreApplication app(argc, argv);                                                          \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

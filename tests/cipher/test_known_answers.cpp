@@ -13,7 +13,7 @@
 using Mode = quantum::CipherMode;
 
 Q_DECLARE_METATYPE(Mode)
-Q_DECLARE_METATYPE(quantum::Instructions)
+Q_DECLARE_METATYPE(quantum::InstructionSet)
 
 // Ciphertexts that texts already enciphered depend on: with "Quantum" cleared
 // they must come out exactly so in every build, and decipher in every build.
@@ -117,23 +117,23 @@ private slots:
     {
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<qint64>("start");
-        QTest::addColumn<quantum::Instructions>("instructions");
-        const auto widest = quantum::Instructions::widest;
-        const auto scalar = quantum::Instructions::scalarOnly;
-        QTest::newRow("Electron") << Mode::Electron << qint64(71) << widest;
-        QTest::newRow("Electron, sums past 32 bits")
-            << Mode::Electron << qint64(5000000000) << widest;
-        QTest::newRow("Electron, one residue at a time") << Mode::Electron << qint64(71) << scalar;
-        QTest::newRow("Electron, one residue at a time, sums past 32 bits")
-            << Mode::Electron << qint64(5000000000) << scalar;
-        QTest::newRow("Photon") << Mode::Photon << qint64(71) << widest;
-        QTest::newRow("Photon, sums past 32 bits") << Mode::Photon << qint64(5000000000) << widest;
+        QTest::addColumn<quantum::InstructionSet>("set");
+        for (auto set : {quantum::InstructionSet::scalar, quantum::InstructionSet::avx2,
+                         quantum::InstructionSet::avx512})
+            for (auto [name, mode] :
+                 {std::pair{"Electron", Mode::Electron}, {"Photon", Mode::Photon}})
+                for (qint64 start : {qint64(71), qint64(5000000000)})
+                    QTest::addRow("%s, %s%s", name, quantum::nameOf(set),
+                                  start > 71 ? ", sums past 32 bits" : "")
+                        << mode << start << set;
     }
     void noiseIsDrawnAsWritten()
     {
         QFETCH(Mode, mode);
         QFETCH(qint64, start);
-        QFETCH(quantum::Instructions, instructions);
+        QFETCH(quantum::InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        const quantum::UseInstructionSet use(set);
         std::mt19937 random(fixture::seed());
         for (int round = 0; round < 30; ++round) {
             const quantum::Moment now{45000 + round * 37, round / 30.0};
@@ -156,10 +156,9 @@ private slots:
                               ? fixture::textFrom(random, 1 + int(random() % 60),
                                                   "0123456789abc\u00E9\u00FF")
                               : fixture::mixedText(random, 1 + int(random() % 60)));
-            const QStringList noisy =
-                mode == Mode::Photon
-                    ? quantum::encipherPhoton(key, s, lines, true).lines
-                    : quantum::encipherElectron(key, s, lines, true, instructions).lines;
+            const QStringList noisy = mode == Mode::Photon
+                                          ? quantum::encipherPhoton(key, s, lines, true).lines
+                                          : quantum::encipherElectron(key, s, lines, true).lines;
             for (int i = 0; i < lines.size(); ++i)
                 QCOMPARE(noisy.at(i), reference::encipherWithNoise(r, mode, lines.at(i), now));
             QCOMPARE(s.byteSum, r.byteSum);
@@ -168,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKnownAnswers)
+CIPHER_TEST_MAIN(TestKnownAnswers)
 #include "test_known_answers.moc"

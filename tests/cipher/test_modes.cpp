@@ -4,6 +4,7 @@
 #include "cipher/alphabets.h"
 #include "cipher/commands.h"
 #include "cipher/electron.h"
+#include "cipher/instructions.h"
 #include "cipher/key_schedule.h"
 #include "cipher/photon.h"
 #include "cipher/proton.h"
@@ -12,11 +13,13 @@
 
 using quantum::CipherOutcome;
 using quantum::CipherState;
+using quantum::InstructionSet;
 using quantum::Key;
 using quantum::LineResult;
 using Mode = quantum::CipherMode;
 
 Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(InstructionSet)
 
 namespace {
 
@@ -27,10 +30,16 @@ CipherOutcome encipher(CipherState &s, Mode mode, const QString &password, const
 }
 
 // Decrypt with `mode` checked; ciphertext of a mode shows that mode itself.
-CipherOutcome decipher(CipherState &s, Mode mode, const QString &password, const QStringList &lines,
-                       quantum::Instructions instructions = quantum::Instructions::widest)
+CipherOutcome decipher(CipherState &s, Mode mode, const QString &password, const QStringList &lines)
 {
-    return quantum::decrypt(s, password, lines, mode, instructions);
+    return quantum::decrypt(s, password, lines, mode);
+}
+
+// What work() returns with the cipher on the instruction set `set`.
+template <typename Work> auto inSet(InstructionSet set, Work work)
+{
+    const quantum::UseInstructionSet use(set);
+    return work();
 }
 
 // A mode's own routines, whatever the text looks like.
@@ -112,6 +121,18 @@ std::vector<LineResult> resultsFor(const QStringList &lines, LineResult nonEmpty
     for (const QString &line : lines)
         results.push_back(line.isEmpty() ? LineResult::Empty : nonEmpty);
     return results;
+}
+
+// Every mode with each instruction set that has vector paths.
+void addModesAndVectorSets()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<InstructionSet>("set");
+    for (InstructionSet set : {InstructionSet::avx2, InstructionSet::avx512})
+        for (auto [name, mode] : {std::pair{"Proton", Mode::Proton},
+                                  {"Electron", Mode::Electron},
+                                  {"Photon", Mode::Photon}})
+            QTest::addRow("%s, %s", name, quantum::nameOf(set)) << mode << set;
 }
 
 void addModes()
@@ -271,16 +292,18 @@ private slots:
         QVERIFY(largeModuli > 0);
     }
 
-    void electronVectorPathMatchesTheScalarPath()
+    void encipheringVectorPathsMatchTheScalarPath_data() { addModesAndVectorSets(); }
+    void encipheringVectorPathsMatchTheScalarPath()
     {
-        // The vector path draws sixteen blocks at once and carries the running
-        // sums across lanes: lines that end inside, at and just past those
-        // groups, every password length, with and without noise and from
-        // sums past 32 bits must come out as the scalar path writes them.
-        if (!quantum::widestInstructionsAvailable())
-            QSKIP("this processor has no AVX-512: the scalar path is the only one");
+        // The vector paths encipher a group of blocks at once and carry the
+        // running sums across lanes: lines that end inside, at and just past
+        // those groups, every password length, with and without noise and
+        // from sums past 32 bits must come out as the scalar path writes them.
+        QFETCH(Mode, mode);
+        QFETCH(InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
         std::mt19937 random(fixture::seed());
-        for (int round = 0; round < 75; ++round) {
+        for (int round = 0; round < 60; ++round) {
             auto wide = fixture::startedState();
             const Key key = quantum::scheduleKey(fixture::mixedText(random, 3 + round % 15), wide);
             wide.byteSum = round % 2 ? 71 : 4294967000LL + round;
@@ -288,14 +311,18 @@ private slots:
             CipherState narrow = wide;
             const bool noise = round % 5 != 0;
 
-            QStringList lines = randomLines(random, Mode::Electron, 6, 300);
-            for (int blocks : {1, 15, 16, 17, 32, 33}) {
-                const int units = blocks * key.length / 2;
-                lines << fixture::mixedText(random, units).left(units);
+            QStringList lines = randomLines(random, mode, 6, 300);
+            for (int blocks : {1, 7, 8, 9, 15, 16, 17, 32, 33}) {
+                const int units =
+                    mode == Mode::Photon ? blocks * key.length : blocks * key.length / 2;
+                lines << (mode == Mode::Photon ? fixture::textFrom(random, units, latin1)
+                                               : fixture::mixedText(random, units).left(units));
             }
-            const CipherOutcome fast = quantum::encipherElectron(key, wide, lines, noise);
-            const CipherOutcome slow = quantum::encipherElectron(key, narrow, lines, noise,
-                                                                 quantum::Instructions::scalarOnly);
+            const CipherOutcome fast =
+                inSet(set, [&] { return encipherInMode(key, wide, mode, lines, noise); });
+            const CipherOutcome slow = inSet(InstructionSet::scalar, [&] {
+                return encipherInMode(key, narrow, mode, lines, noise);
+            });
             QCOMPARE(fast.lines, slow.lines);
             QCOMPARE(fast.results, slow.results);
             QCOMPARE(wide.byteSum, narrow.byteSum);
@@ -305,35 +332,30 @@ private slots:
         }
     }
 
-    void decipheringVectorPathMatchesTheScalarPath_data()
+    void decipheringVectorPathsMatchTheScalarPath_data() { addModesAndVectorSets(); }
+    void decipheringVectorPathsMatchTheScalarPath()
     {
-        QTest::addColumn<Mode>("mode");
-        QTest::newRow("Electron") << Mode::Electron;
-        QTest::newRow("Photon") << Mode::Photon;
-    }
-    void decipheringVectorPathMatchesTheScalarPath()
-    {
-        // The vector reader settles sixteen blocks at once and leaves to the
-        // scalar one what it cannot settle. Good lines, lines with a digit
-        // changed, a foreign character, or (Electron) a value below zero, that
-        // end inside, at and just past a group, must read back the same.
+        // The vector readers settle a group of blocks at once and leave to the
+        // scalar one what they cannot settle. Good lines, lines with a
+        // character changed, a foreign character, a value below zero, or
+        // (Proton) a small filler, that end inside, at and just past a group,
+        // with passwords of every length, must read back the same.
         QFETCH(Mode, mode);
-        if (!quantum::widestInstructionsAvailable())
-            QSKIP("this processor has no AVX-512: the scalar path is the only one");
+        QFETCH(InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
         std::mt19937 random(fixture::seed());
         const QString digits =
-            mode == Mode::Electron
-                ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-                : "0123456789ABCDEF";
+            mode == Mode::Photon
+                ? "0123456789ABCDEF"
+                : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         int readBack = 0;
-        for (int round = 0; round < 40; ++round) {
-            // Blocks of 3 to 8 bytes: where the vector reader works, and past it.
-            const QString password = fixture::textFrom(random, 3 + round % 6, "abcdefghijk");
+        for (int round = 0; round < 45; ++round) {
+            const QString password = fixture::textFrom(random, 3 + round % 15, "abcdefghijk");
             auto s = fixture::startedState();
             const int length = keyOf(password).length;
-            const int unitsPerBlock = mode == Mode::Electron ? length / 2 : length;
+            const int unitsPerBlock = mode == Mode::Photon ? length : length / 2;
             QStringList plain = randomLines(random, mode, 4, 150);
-            for (int blocks : {1, 15, 16, 17, 33})
+            for (int blocks : {1, 7, 8, 9, 15, 16, 17, 33})
                 plain << fixture::textFrom(random, std::max(1, blocks * unitsPerBlock),
                                            "abc\u00E9");
             QStringList cipher = encipher(s, mode, password, plain, round % 2 == 1).lines;
@@ -341,7 +363,16 @@ private slots:
                 if (line.isEmpty())
                     continue;
                 const auto at = qsizetype(random() % line.size() / 2 * 2);
-                switch (random() % 4) {
+                const int kind = int(random() % 5);
+                if (mode == Mode::Proton) {
+                    // Any unit, one below 256, one that reads below zero, a changed filler.
+                    const int values[] = {int(random() % 30000) + 256, int(random() % 256), 256,
+                                          line[at].unicode() ^ 1};
+                    if (kind < 4)
+                        line[at] = QChar(char16_t(values[kind]));
+                    continue;
+                }
+                switch (kind) {
                 case 1:
                     line[at] = digits.at(int(random() % digits.size()));
                     break;
@@ -355,9 +386,10 @@ private slots:
             }
             auto wide = fixture::startedState();
             auto narrow = fixture::startedState();
-            const CipherOutcome fast = decipher(wide, mode, password, cipher);
-            const CipherOutcome slow =
-                decipher(narrow, mode, password, cipher, quantum::Instructions::scalarOnly);
+            const CipherOutcome fast =
+                inSet(set, [&] { return decipher(wide, mode, password, cipher); });
+            const CipherOutcome slow = inSet(
+                InstructionSet::scalar, [&] { return decipher(narrow, mode, password, cipher); });
             QCOMPARE(fast.lines, slow.lines);
             QCOMPARE(fast.results, slow.results);
             QCOMPARE(fast.unitsRead, slow.unitsRead);
@@ -574,5 +606,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModes)
+CIPHER_TEST_MAIN(TestModes)
 #include "test_modes.moc"

@@ -1,0 +1,43 @@
+// The vector kernels with sixteen AVX-512 lanes.
+#include "cipher/lanes_avx512.h"
+#include "cipher/wide_kernels.h"
+
+#if defined(QUANTUM_AVX512)
+
+namespace quantum {
+namespace {
+using Lanes = Lanes16;
+} // namespace
+} // namespace quantum
+
+#define QUANTUM_LANES_TARGET QUANTUM_AVX512
+#include "cipher/lane_arithmetic.h"
+
+#include "cipher/electron_lanes.h"
+#include "cipher/photon_lanes.h"
+#include "cipher/proton_lanes.h"
+#include "cipher/reading_lanes.h"
+
+namespace quantum {
+
+const WideKernels *avx512Kernels()
+{
+    static const WideKernels kernels{Lanes::count, drawElectron, drawPhoton, writeProton,
+                                     readBlocks};
+    return &kernels;
+}
+
+} // namespace quantum
+
+#else
+
+namespace quantum {
+
+const WideKernels *avx512Kernels()
+{
+    return nullptr;
+}
+
+} // namespace quantum
+
+#endif

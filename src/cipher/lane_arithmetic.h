@@ -1,0 +1,87 @@
+// Exact small arithmetic on vector lanes, written once for every instruction
+// set: a file that includes it first names the lanes type `Lanes` (Lanes8 or
+// Lanes16) and defines QUANTUM_LANES_TARGET as that type's target attribute.
+// Every function here and in the kernel headers (*_lanes.h) lives in an
+// unnamed namespace, so each instruction set's file has its own copy.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace quantum {
+namespace {
+
+using V = Lanes::V;
+using M = Lanes::M;
+
+QUANTUM_LANES_TARGET inline V plus(V a, std::int32_t b)
+{
+    return Lanes::add(a, Lanes::set(b));
+}
+
+QUANTUM_LANES_TARGET inline V times(V a, std::int32_t b)
+{
+    return Lanes::mullo(a, Lanes::set(b));
+}
+
+// a*b for 0 <= a, b < 2^15: one multiply-add of 16-bit halves, half the cost
+// of a 32-bit product.
+QUANTUM_LANES_TARGET inline V shortTimes(V a, V b)
+{
+    return Lanes::madd16(a, b);
+}
+
+QUANTUM_LANES_TARGET inline V shortTimes(V a, std::int32_t b)
+{
+    return shortTimes(a, Lanes::set(b));
+}
+
+// x mod d for 0 <= x < 2^24: the float quotient is off by at most one either
+// way there, and the two corrections make the remainder exact. ShortQuotient
+// when d and x/d are below 2^15, which makes the quotient's product cheaper.
+template <bool ShortQuotient = false>
+QUANTUM_LANES_TARGET inline V remainder(V x, std::int32_t d, float reciprocal)
+{
+    const V divisor = Lanes::set(d);
+    const V q = Lanes::truncate(Lanes::fmul(Lanes::toFloat(x), Lanes::fset(reciprocal)));
+    V r = Lanes::sub(x, ShortQuotient ? shortTimes(q, divisor) : Lanes::mullo(q, divisor));
+    r = Lanes::addWhere(Lanes::gt(Lanes::zero(), r), r, divisor);
+    return Lanes::subWhere(Lanes::gt(r, Lanes::set(d - 1)), r, divisor);
+}
+
+QUANTUM_LANES_TARGET inline V remainder(V x, std::int32_t d)
+{
+    return remainder(x, d, 1.0f / static_cast<float>(d));
+}
+
+QUANTUM_LANES_TARGET inline V shortRemainder(V x, std::int32_t d)
+{
+    return remainder<true>(x, d, 1.0f / static_cast<float>(d));
+}
+
+// x mod d for 0 <= x < 2^27 and d from 11 to 255: the float quotient may be
+// off by three there, so a first step leaves a value below 8d, which the
+// exact remainder settles.
+QUANTUM_LANES_TARGET inline V wideRemainder(V x, std::int32_t d, float reciprocal)
+{
+    const V q = Lanes::truncate(Lanes::fmul(Lanes::toFloat(x), Lanes::fset(reciprocal)));
+    const V near = Lanes::add(Lanes::sub(x, Lanes::mullo(q, Lanes::set(d))), Lanes::set(4 * d));
+    return remainder(near, d, reciprocal);
+}
+
+// Writes items of `blocks` blocks, block after block: item k of block l is
+// lane l of values[k], UnitsPerItem code units, the first in the low half.
+template <int UnitsPerItem>
+inline void writeBlocks(const std::uint32_t *values, int items, int blocks, char16_t *out)
+{
+    for (int l = 0; l < blocks; ++l)
+        for (int k = 0; k < items; ++k, out += UnitsPerItem) {
+            if constexpr (UnitsPerItem == 2)
+                std::memcpy(out, &values[k * Lanes::count + l], 4); // x86: little-endian
+            else
+                *out = static_cast<char16_t>(values[k * Lanes::count + l]);
+        }
+}
+
+} // namespace
+} // namespace quantum

@@ -1,0 +1,137 @@
+#pragma once
+
+// Eight 32-bit lanes of AVX2, with the operations of Lanes16
+// (lanes_avx512.h). Masks are vectors of all-ones lanes.
+
+#include "cipher/vector_target.h"
+
+#include <cstdint>
+
+#if defined(QUANTUM_AVX2)
+
+namespace quantum {
+
+struct Lanes8 {
+    using V = __m256i;
+    using F = __m256;
+    using M = __m256i;
+    static constexpr int count = 8;
+
+    QUANTUM_AVX2 static V zero() { return _mm256_setzero_si256(); }
+    QUANTUM_AVX2 static V set(std::int32_t x) { return _mm256_set1_epi32(x); }
+    QUANTUM_AVX2 static V iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+    QUANTUM_AVX2 static V load(const void *p)
+    {
+        return _mm256_loadu_si256(static_cast<const __m256i *>(p));
+    }
+    QUANTUM_AVX2 static void store(void *p, V v)
+    {
+        _mm256_storeu_si256(static_cast<__m256i *>(p), v);
+    }
+
+    QUANTUM_AVX2 static V add(V a, V b) { return _mm256_add_epi32(a, b); }
+    QUANTUM_AVX2 static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
+    QUANTUM_AVX2 static V mullo(V a, V b) { return _mm256_mullo_epi32(a, b); }
+    QUANTUM_AVX2 static V madd16(V a, V b) { return _mm256_madd_epi16(a, b); }
+    QUANTUM_AVX2 static V bitAnd(V a, V b) { return _mm256_and_si256(a, b); }
+    QUANTUM_AVX2 static V bitOr(V a, V b) { return _mm256_or_si256(a, b); }
+    QUANTUM_AVX2 static V bitXor(V a, V b) { return _mm256_xor_si256(a, b); }
+    QUANTUM_AVX2 static V shl(V a, int n) { return _mm256_sll_epi32(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX2 static V shr(V a, int n) { return _mm256_srl_epi32(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX2 static V sra(V a, int n) { return _mm256_sra_epi32(a, _mm_cvtsi32_si128(n)); }
+
+    QUANTUM_AVX2 static F toFloat(V a) { return _mm256_cvtepi32_ps(a); }
+    QUANTUM_AVX2 static V truncate(F a) { return _mm256_cvttps_epi32(a); }
+    QUANTUM_AVX2 static F fset(float x) { return _mm256_set1_ps(x); }
+    QUANTUM_AVX2 static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
+    QUANTUM_AVX2 static F fsub(F a, F b) { return _mm256_sub_ps(a, b); }
+    QUANTUM_AVX2 static F fmadd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
+
+    QUANTUM_AVX2 static M gt(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
+    QUANTUM_AVX2 static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+    QUANTUM_AVX2 static V blend(M m, V a, V b) { return _mm256_blendv_epi8(a, b, m); }
+    QUANTUM_AVX2 static V addWhere(M m, V a, V b) { return add(a, bitAnd(m, b)); }
+    QUANTUM_AVX2 static V subWhere(M m, V a, V b) { return sub(a, bitAnd(m, b)); }
+    QUANTUM_AVX2 static M none() { return zero(); }
+    QUANTUM_AVX2 static M firstLanes(int n) { return gt(set(n), iota()); }
+    QUANTUM_AVX2 static M both(M a, M b) { return bitAnd(a, b); }
+    QUANTUM_AVX2 static M either(M a, M b) { return bitOr(a, b); }
+    QUANTUM_AVX2 static M without(M a, M b) { return _mm256_andnot_si256(b, a); }
+    QUANTUM_AVX2 static M anyBits(V a, V b)
+    {
+        return _mm256_xor_si256(eq(bitAnd(a, b), zero()), set(-1));
+    }
+    QUANTUM_AVX2 static unsigned bits(M m)
+    {
+        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
+    }
+
+    template <int Scale> QUANTUM_AVX2 static V gather(const void *base, V idx, M valid)
+    {
+        return _mm256_mask_i32gather_epi32(zero(), static_cast<const int *>(base), idx, valid,
+                                           Scale);
+    }
+
+    QUANTUM_AVX2 static std::uint32_t lastLane(V v)
+    {
+        return static_cast<std::uint32_t>(_mm256_extract_epi32(v, 7));
+    }
+
+    QUANTUM_AVX2 static V runningSums(V a)
+    {
+        a = add(a, _mm256_slli_si256(a, 4));
+        a = add(a, _mm256_slli_si256(a, 8));
+        // The low half's total into every lane of the high half.
+        const V low = _mm256_permutevar8x32_epi32(a, set(3));
+        return add(a, _mm256_blend_epi32(zero(), low, 0xF0));
+    }
+
+    // Tables of 16 bytes in each 128-bit half; a wider table is read as
+    // several of them, each index byte moved into 0..15 for its own table
+    // and out of range (top bit set: shuffle gives 0) for the others.
+    struct Table16 {
+        V t;
+    };
+    struct Table64 {
+        V t[4];
+    };
+    struct Table128 {
+        V t[8];
+    };
+    QUANTUM_AVX2 static V broadcast16(const std::uint8_t *t)
+    {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t)));
+    }
+    QUANTUM_AVX2 static Table16 table16(const std::uint8_t *t) { return {broadcast16(t)}; }
+    QUANTUM_AVX2 static Table64 table64(const std::uint8_t *t)
+    {
+        Table64 table;
+        for (int k = 0; k < 4; ++k)
+            table.t[k] = broadcast16(t + 16 * k);
+        return table;
+    }
+    QUANTUM_AVX2 static Table128 table128(const std::uint8_t *t)
+    {
+        Table128 table;
+        for (int k = 0; k < 8; ++k)
+            table.t[k] = broadcast16(t + 16 * k);
+        return table;
+    }
+    QUANTUM_AVX2 static V lookup(const Table16 &t, V idx) { return _mm256_shuffle_epi8(t.t, idx); }
+    template <int Tables> QUANTUM_AVX2 static V lookupIn(const V *t, V idx)
+    {
+        V result = zero();
+        for (int k = 0; k < Tables; ++k) {
+            const V moved = _mm256_adds_epu8(_mm256_sub_epi8(idx, _mm256_set1_epi8(char(16 * k))),
+                                             _mm256_set1_epi8(0x70));
+            result = bitOr(result, _mm256_shuffle_epi8(t[k], moved));
+        }
+        return result;
+    }
+    QUANTUM_AVX2 static V lookup(const Table64 &t, V idx) { return lookupIn<4>(t.t, idx); }
+    QUANTUM_AVX2 static V lookup(const Table128 &t, V idx) { return lookupIn<8>(t.t, idx); }
+};
+
+} // namespace quantum
+
+#endif

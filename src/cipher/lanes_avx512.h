@@ -1,0 +1,124 @@
+#pragma once
+
+// Sixteen 32-bit lanes of AVX-512: the operations the cipher's vector
+// kernels are written with (see lane_arithmetic.h), one instruction or a few
+// each. Lanes8 (lanes_avx2.h) offers the same with AVX2.
+
+#include "cipher/vector_target.h"
+
+#include <cstdint>
+
+#if defined(QUANTUM_AVX512)
+
+namespace quantum {
+
+struct Lanes16 {
+    using V = __m512i;
+    using F = __m512;
+    using M = __mmask16; // one bit per lane
+    static constexpr int count = 16;
+
+    QUANTUM_AVX512 static V zero() { return _mm512_setzero_si512(); }
+    QUANTUM_AVX512 static V set(std::int32_t x) { return _mm512_set1_epi32(x); }
+    QUANTUM_AVX512 static V iota()
+    {
+        return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+    QUANTUM_AVX512 static V load(const void *p) { return _mm512_loadu_si512(p); }
+    QUANTUM_AVX512 static void store(void *p, V v) { _mm512_storeu_si512(p, v); }
+
+    QUANTUM_AVX512 static V add(V a, V b) { return _mm512_add_epi32(a, b); }
+    QUANTUM_AVX512 static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
+    QUANTUM_AVX512 static V mullo(V a, V b) { return _mm512_mullo_epi32(a, b); }
+    // a0*b0 + a1*b1 of the signed 16-bit halves of each lane.
+    QUANTUM_AVX512 static V madd16(V a, V b) { return _mm512_madd_epi16(a, b); }
+    QUANTUM_AVX512 static V bitAnd(V a, V b) { return _mm512_and_si512(a, b); }
+    QUANTUM_AVX512 static V bitOr(V a, V b) { return _mm512_or_si512(a, b); }
+    QUANTUM_AVX512 static V bitXor(V a, V b) { return _mm512_xor_si512(a, b); }
+    QUANTUM_AVX512 static V shl(V a, int n) { return _mm512_sll_epi32(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX512 static V shr(V a, int n) { return _mm512_srl_epi32(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX512 static V sra(V a, int n) { return _mm512_sra_epi32(a, _mm_cvtsi32_si128(n)); }
+
+    QUANTUM_AVX512 static F toFloat(V a) { return _mm512_cvtepi32_ps(a); }
+    QUANTUM_AVX512 static V truncate(F a) { return _mm512_cvttps_epi32(a); }
+    QUANTUM_AVX512 static F fset(float x) { return _mm512_set1_ps(x); }
+    QUANTUM_AVX512 static F fmul(F a, F b) { return _mm512_mul_ps(a, b); }
+    QUANTUM_AVX512 static F fsub(F a, F b) { return _mm512_sub_ps(a, b); }
+    // a*b + c
+    QUANTUM_AVX512 static F fmadd(F a, F b, F c) { return _mm512_fmadd_ps(a, b, c); }
+
+    QUANTUM_AVX512 static M gt(V a, V b) { return _mm512_cmpgt_epi32_mask(a, b); }
+    QUANTUM_AVX512 static M eq(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
+    // Where m is set b, elsewhere a.
+    QUANTUM_AVX512 static V blend(M m, V a, V b) { return _mm512_mask_blend_epi32(m, a, b); }
+    QUANTUM_AVX512 static V addWhere(M m, V a, V b) { return _mm512_mask_add_epi32(a, m, a, b); }
+    QUANTUM_AVX512 static V subWhere(M m, V a, V b) { return _mm512_mask_sub_epi32(a, m, a, b); }
+    QUANTUM_AVX512 static M none() { return 0; }
+    QUANTUM_AVX512 static M firstLanes(int n) { return static_cast<M>((1u << n) - 1); }
+    QUANTUM_AVX512 static M both(M a, M b) { return a & b; }
+    QUANTUM_AVX512 static M either(M a, M b) { return a | b; }
+    QUANTUM_AVX512 static M without(M a, M b) { return a & ~b; }
+    QUANTUM_AVX512 static M anyBits(V a, V b) { return _mm512_test_epi32_mask(a, b); }
+    QUANTUM_AVX512 static unsigned bits(M m) { return m; }
+
+    // Element idx[l] (scaled by Scale bytes) of base in the lanes of `valid`, 0 elsewhere.
+    template <int Scale> QUANTUM_AVX512 static V gather(const void *base, V idx, M valid)
+    {
+        return _mm512_mask_i32gather_epi32(zero(), valid, idx, base, Scale);
+    }
+
+    QUANTUM_AVX512 static std::uint32_t lastLane(V v)
+    {
+        return static_cast<std::uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(v, 3), 3));
+    }
+
+    // Lane i gets a[0] + ... + a[i].
+    QUANTUM_AVX512 static V runningSums(V a)
+    {
+        const V z = zero();
+        a = add(a, _mm512_alignr_epi32(a, z, 15));
+        a = add(a, _mm512_alignr_epi32(a, z, 14));
+        a = add(a, _mm512_alignr_epi32(a, z, 12));
+        return add(a, _mm512_alignr_epi32(a, z, 8));
+    }
+
+    // Byte tables indexed by each byte of a vector: table[i] for i below the
+    // table's size; bytes with other values give some byte of no meaning.
+    struct Table16 {
+        V t;
+    };
+    struct Table64 {
+        V t;
+    };
+    struct Table128 {
+        V low, high;
+    };
+    QUANTUM_AVX512 static Table16 table16(const std::uint8_t *t)
+    {
+        std::uint8_t copies[64]; // in every 128-bit quarter
+        for (int i = 0; i < 64; ++i)
+            copies[i] = t[i % 16];
+        return {load(copies)};
+    }
+    QUANTUM_AVX512 static Table64 table64(const std::uint8_t *t) { return {load(t)}; }
+    QUANTUM_AVX512 static Table128 table128(const std::uint8_t *t)
+    {
+        return {load(t), load(t + 64)};
+    }
+    QUANTUM_AVX512 static V lookup(const Table16 &t, V idx)
+    {
+        return _mm512_shuffle_epi8(t.t, idx);
+    }
+    QUANTUM_AVX512 static V lookup(const Table64 &t, V idx)
+    {
+        return _mm512_permutexvar_epi8(idx, t.t);
+    }
+    QUANTUM_AVX512 static V lookup(const Table128 &t, V idx)
+    {
+        return _mm512_permutex2var_epi8(t.low, idx, t.high);
+    }
+};
+
+} // namespace quantum
+
+#endif

@@ -1,0 +1,78 @@
+// Photon's digits, a vector of blocks at a time (see lane_arithmetic.h for
+// how the file is included), drawn as photon.cpp's PhotonNoise draws them.
+#pragma once
+
+#include "cipher/block_residues_lanes.h"
+#include "cipher/noise_clock.h"
+#include "cipher/photon_clock.h"
+
+#include <algorithm>
+
+namespace quantum {
+namespace {
+
+template <bool Noise>
+QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockSource &source,
+                                           qsizetype blocks, std::uint64_t &byteSum,
+                                           NoiseClock &clock, char16_t *out)
+{
+    const int count = static_cast<int>(t.residues.size());
+    const auto hex = Lanes::table16(t.hex.data());
+    V a[EncipherTables::maxResidues];
+    alignas(64) std::uint32_t pairs[EncipherTables::maxResidues * Lanes::count];
+
+    for (qsizetype first = 0; first < blocks; first += Lanes::count) {
+        const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
+        const M valid = Lanes::firstLanes(n);
+        V blockSum;
+        groupResidues(t, source, first, n, a, blockSum);
+        // Every byte adds its value and one to the running sum.
+        const V sumsSoFar = Lanes::runningSums(
+            Lanes::add(blockSum, Lanes::blend(valid, Lanes::zero(), Lanes::set(t.length))));
+        V base = Lanes::zero(), xint11 = Lanes::zero();
+        if constexpr (Noise) {
+            const PhotonClock share = photonClock(clock.now(n));
+            base = remainder(plus(sumsSoFar, static_cast<std::int32_t>(share.base + byteSum % 71)),
+                             71);
+            xint11 = Lanes::set(static_cast<std::int32_t>(share.xint11));
+        }
+        byteSum += Lanes::lastLane(sumsSoFar);
+
+        for (int j = 0; j < count; ++j) {
+            const EncipherTables::Residue &r = t.residues[j];
+            V v = a[j];
+            if constexpr (Noise) {
+                // ek = (rest + xint mod 11 + 2((base + 3a) mod 71)) mod 5,
+                // or the fallback where it leaves no room below 256.
+                const V parts = Lanes::gather<4>(t.photonParts.data() + 256 * j, v, valid);
+                const V y = remainder(Lanes::add(base, times(v, 3)), 71);
+                const V ek =
+                    remainder(Lanes::add(Lanes::add(Lanes::bitAnd(parts, Lanes::set(0xFF)), xint11),
+                                         Lanes::add(y, y)),
+                              5);
+                const V choices = Lanes::bitAnd(Lanes::shr(parts, 8), Lanes::set(0xFF));
+                const V bounded = Lanes::blend(Lanes::gt(choices, ek), Lanes::shr(parts, 16), ek);
+                v = Lanes::add(v, shortTimes(bounded, r.modulus));
+            }
+            // The high digit first.
+            const V indices =
+                Lanes::bitOr(Lanes::shr(v, 4), Lanes::shl(Lanes::bitAnd(v, Lanes::set(15)), 16));
+            Lanes::store(pairs + j * Lanes::count,
+                         Lanes::bitAnd(Lanes::lookup(hex, indices), Lanes::set(0x00FF00FF)));
+        }
+        writeBlocks<2>(pairs, count, n, out + 2 * count * first);
+    }
+}
+
+QUANTUM_LANES_TARGET void drawPhoton(const EncipherTables &t, const BlockSource &source,
+                                     qsizetype blocks, bool noise, std::uint64_t &byteSum,
+                                     NoiseClock &clock, char16_t *out)
+{
+    if (noise)
+        drawPhotonBlocks<true>(t, source, blocks, byteSum, clock, out);
+    else
+        drawPhotonBlocks<false>(t, source, blocks, byteSum, clock, out);
+}
+
+} // namespace
+} // namespace quantum

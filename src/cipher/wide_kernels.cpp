@@ -1,0 +1,68 @@
+#include "cipher/wide_kernels.h"
+
+#include "cipher/alphabets.h"
+#include "cipher/key_schedule.h"
+
+#include <algorithm>
+
+namespace quantum {
+
+// Each instruction set's file defines its own; null where the build has no such set.
+const WideKernels *avx2Kernels();
+const WideKernels *avx512Kernels();
+
+const WideKernels *wideKernels(InstructionSet set)
+{
+    if (!processorHas(set))
+        return nullptr;
+    switch (set) {
+    case InstructionSet::scalar:
+        return nullptr;
+    case InstructionSet::avx2:
+        return avx2Kernels();
+    case InstructionSet::avx512:
+        break;
+    }
+    return avx512Kernels();
+}
+
+std::optional<EncipherTables> encipherTables(const Key &key)
+{
+    if (key.lastModulus - 1 > EncipherTables::maxResidues ||
+        (key.length + 1) / 2 > EncipherTables::maxBytePairs)
+        return std::nullopt;
+    EncipherTables t;
+    t.length = key.length;
+    t.bytePairs = (key.length + 1) / 2;
+    t.offset213 = key.noiseOffset % 213;
+    for (int j = 2; j <= key.lastModulus; ++j) {
+        EncipherTables::Residue r{};
+        const std::int32_t b = key.moduli[j];
+        const std::int32_t shift = key.stream[j - 2] & 0xFF;
+        r.modulus = b;
+        r.reciprocal = 1.0f / static_cast<float>(b);
+        r.shift = shift;
+        r.weight213 = key.noiseWeights[j] % 213;
+        r.weight31 = (b + key.noiseWeights[j]) % 31;
+        r.modulusPlusOne = b + 1;
+        r.constant = b + 2 * (j - 1);
+        r.roomRest = (4095 - shift) % b;
+        r.roomSpan = b * ((4095 - shift) / b + 1);
+        std::int32_t power = 1;
+        for (int p = 0; p < t.bytePairs; ++p) {
+            const std::int32_t low = power;
+            power = power * 256 % b;
+            r.bytePowers[p] = low | power << 16;
+            power = power * 256 % b;
+        }
+        t.residues.push_back(r);
+        t.radix = std::max(t.radix, b);
+    }
+    for (int d = 0; d < 64; ++d)
+        t.digits[d] = static_cast<std::uint8_t>(alphabets().digit[d]);
+    for (int d = 0; d < 16; ++d)
+        t.hex[d] = static_cast<std::uint8_t>(hexDigits()[d]);
+    return t;
+}
+
+} // namespace quantum

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "cipher/instructions.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quantum {
+
+class BlockSource;
+struct Key;
+class ClockShare;
+class NoiseClock;
+struct RunningSums;
+
+// What the vector kernels need of one command to encipher, the same for
+// every block: per residue j = 2..lastModulus its modulus, the powers of 256
+// that turn a block's bytes into it, its key stream shift and the values of
+// each mode's noise.
+struct EncipherTables {
+    static constexpr int maxBytePairs = 9; // blocks of up to 17 bytes
+    static constexpr int maxResidues = 64;
+
+    struct Residue {
+        std::array<std::int32_t, maxBytePairs> bytePowers; // 256^2p | 256^(2p+1) << 16, mod b
+        std::int32_t modulus;                              // b = moduli[j]
+        float reciprocal;                                  // 1/b
+        std::int32_t shift;                                // stream[j-2] mod 256
+        // Electron's noise
+        std::int32_t weight213;      // noise weight w mod 213
+        std::int32_t weight31;       // (b + w) mod 31
+        std::int32_t modulusPlusOne; // b + 1
+        std::int32_t constant;       // b + 2(j-1)
+        std::int32_t roomRest;       // (4095 - shift) mod b
+        std::int32_t roomSpan;       // b * ((4095 - shift) div b + 1)
+    };
+
+    int length = 0; // bytes of a block
+    int bytePairs = 0;
+    std::vector<Residue> residues;
+    std::int32_t offset213 = 0;            // Electron: the noise offset mod 213
+    std::array<std::uint8_t, 64> digits{}; // Electron: the Base64 digits
+    std::array<std::uint8_t, 16> hex{};    // Photon: the hexadecimal digits
+    std::vector<std::int32_t> photonParts; // Photon: [j-2][a], rest | choices << 8 | fallback << 16
+    std::int32_t radix = 0;                // Proton: the radix of a residue pair
+};
+
+// The tables of the key; none when its blocks are too large for the kernels.
+// Photon's noise parts are left to the caller.
+std::optional<EncipherTables> encipherTables(const Key &key);
+
+// What the vector kernels need of one command to decipher: how the block's
+// characters give its residues, and the Chinese remaindering that turns the
+// residues into the block's number, in limbs of 15 bits, with the check of the
+// three redundant residues, exactly as ResidueSystem::decode settles them.
+struct ReaderTables {
+    static constexpr int maxLimbs = 11;
+    static constexpr int limbBits = 15;
+
+    struct Residue {
+        std::int32_t modulus;
+        float reciprocal;
+        std::int32_t shift;   // digit pairs: taken off the value read
+        std::int32_t inverse; // of P/modulus, mod modulus (the base residues)
+    };
+
+    bool protonUnits = false; // Proton's code units, or pairs of digit characters
+    int count = 0;            // residues of a block
+    int base = 0;             // the residues that hold the number; three redundant ones follow
+    int limbs = 0;            // of the sums below base * P
+    int words = 0;            // 32-bit words of a block's bytes
+    std::vector<Residue> residues;
+    std::vector<std::int32_t> cofactorPairs; // [pair][limb]: limbs of P/m_2p | P/m_2p+1 << 16
+    std::array<std::int32_t, maxLimbs> product{};
+    // [check][limb pair]: 2^(15l) | 2^(15(l+1)) << 16 mod a redundant modulus
+    std::array<std::array<std::int32_t, (maxLimbs + 1) / 2>, 3> checkPowers{};
+
+    // Digit pairs
+    std::int32_t weights = 0;               // firstWeight | secondWeight << 16
+    std::array<std::uint8_t, 128> digits{}; // 0x80 where no digit
+
+    // Proton
+    int units = 0; // code units of a block
+    std::int32_t radix = 0;
+    float radixReciprocal = 0;
+    std::int32_t smallestLow = 0; // a block's filler must be below it
+    std::array<std::int32_t, 32> unitShift{};
+};
+
+enum class ReadOutcome {
+    read,    // words hold each block's bytes
+    failed,  // a character is no digit or a block fails the check
+    unusual, // a value below zero, which only the classic routines settle
+};
+
+// The kernels of one instruction set; each works on groupSize blocks at once.
+struct WideKernels {
+    int groupSize;
+    // Electron's digits of a line's blocks, with or without the noise; sums,
+    // clock and share advance as block by block.
+    void (*drawElectron)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,
+                         RunningSums &, NoiseClock &, ClockShare &, char16_t *out);
+    // Photon's digits of a line's blocks; the byte sum advances as block by block.
+    void (*drawPhoton)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,
+                       std::uint64_t &byteSum, NoiseClock &, char16_t *out);
+    // Proton's code units of a line's blocks.
+    void (*writeProton)(const EncipherTables &, const BlockSource &, qsizetype blocks,
+                        char16_t *out);
+    // 1 to groupSize blocks from their characters; on `read`, word c of
+    // block b is words[c * groupSize + b].
+    ReadOutcome (*read)(const ReaderTables &, const char16_t *units, int blocks,
+                        std::uint32_t *words);
+};
+
+// Null for the scalar set, and where this build or processor lacks the set.
+const WideKernels *wideKernels(InstructionSet set);
+
+// The kernels of the set in use, or null.
+inline const WideKernels *wideKernels()
+{
+    return wideKernels(instructionSet());
+}
+
+} // namespace quantum

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Which remainder of lane_arithmetic.h to check.
+enum class RemainderKind {
+    exact,         // remainder(), below 2^24
+    shortQuotient, // shortRemainder(), quotient and divisor below 2^15
+    wide,          // wideRemainder(), below 2^27
+};
+
+// The first x in [from, to) whose remainder by d differs from x % d, or -1;
+// one function per instruction set (lane_remainders_check.h).
+qint64 firstWrongRemainderAvx2(int d, qint64 from, qint64 to, RemainderKind kind);
+qint64 firstWrongRemainderAvx512(int d, qint64 from, qint64 to, RemainderKind kind);

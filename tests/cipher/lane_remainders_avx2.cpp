@@ -1,0 +1,28 @@
+#include "cipher/lanes_avx2.h"
+
+#include "lane_remainders.h"
+
+#if defined(QUANTUM_AVX2)
+
+namespace quantum {
+namespace {
+using Lanes = Lanes8;
+} // namespace
+} // namespace quantum
+
+#define QUANTUM_LANES_TARGET QUANTUM_AVX2
+#include "lane_remainders_check.h"
+
+qint64 firstWrongRemainderAvx2(int d, qint64 from, qint64 to, RemainderKind kind)
+{
+    return quantum::firstWrongRemainder(d, from, to, kind);
+}
+
+#else
+
+qint64 firstWrongRemainderAvx2(int, qint64, qint64, RemainderKind)
+{
+    return -1;
+}
+
+#endif

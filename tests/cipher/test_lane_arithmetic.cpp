@@ -1,0 +1,68 @@
+#include "cipher_fixture.h"
+#include "lane_remainders.h"
+
+#include "cipher/instructions.h"
+
+#include <QTest>
+
+using quantum::InstructionSet;
+
+Q_DECLARE_METATYPE(InstructionSet)
+Q_DECLARE_METATYPE(RemainderKind)
+
+// The vector remainders compute quotients in floating point and correct them;
+// these tests hold them to the % operator over the ranges they promise, with
+// each instruction set.
+class TestLaneArithmetic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void remaindersAreExact_data()
+    {
+        QTest::addColumn<InstructionSet>("set");
+        QTest::addColumn<int>("divisor");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<RemainderKind>("kind");
+        for (InstructionSet set : {InstructionSet::avx2, InstructionSet::avx512}) {
+            const char *name = quantum::nameOf(set);
+            // Every modulus a block can have, over what a block's bytes can
+            // sum to, and the smallest and largest over the whole range.
+            for (int d = 2; d < 256; ++d)
+                QTest::addRow("%s: mod %d below 2^21", name, d)
+                    << set << d << qint64(0) << qint64(1 << 21) << RemainderKind::exact;
+            for (int d : {2, 11, 251})
+                QTest::addRow("%s: mod %d below 2^24", name, d)
+                    << set << d << qint64(0) << qint64(1 << 24) << RemainderKind::exact;
+            // The noise's own moduli, with the short quotient.
+            for (int d : {31, 213})
+                QTest::addRow("%s: mod %d, short quotient", name, d)
+                    << set << d << qint64(0) << qint64(d << 15) << RemainderKind::shortQuotient;
+            // The redundancy check's sums: every modulus near the top of the
+            // range, and the extremes over all of it.
+            for (int d = 11; d < 256; d += 2)
+                QTest::addRow("%s: mod %d near 2^27", name, d)
+                    << set << d << qint64((1 << 27) - (1 << 16)) << qint64(1 << 27)
+                    << RemainderKind::wide;
+            for (int d : {11, 173, 255})
+                QTest::addRow("%s: mod %d below 2^27", name, d)
+                    << set << d << qint64(0) << qint64(1 << 27) << RemainderKind::wide;
+        }
+    }
+    void remaindersAreExact()
+    {
+        QFETCH(InstructionSet, set);
+        QFETCH(int, divisor);
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(RemainderKind, kind);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        const qint64 wrong = set == InstructionSet::avx2
+                                 ? firstWrongRemainderAvx2(divisor, from, to, kind)
+                                 : firstWrongRemainderAvx512(divisor, from, to, kind);
+        QCOMPARE(wrong, qint64(-1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLaneArithmetic)
+#include "test_lane_arithmetic.moc"

@@ -17,13 +17,14 @@ using Lanes = Lanes8;
 #include "cipher/photon_lanes.h"
 #include "cipher/proton_lanes.h"
 #include "cipher/reading_lanes.h"
+#include "cipher/unit_counts_lanes.h"
 
 namespace quantum {
 
 const WideKernels *avx2Kernels()
 {
-    static const WideKernels kernels{Lanes::count, drawElectron, drawPhoton, writeProton,
-                                     readBlocks};
+    static const WideKernels kernels{Lanes::count, countUnits,  drawElectron,
+                                     drawPhoton,   writeProton, readBlocks};
     return &kernels;
 }
 

@@ -1,6 +1,7 @@
 #include "cipher/mode_detection.h"
 
 #include "cipher/alphabets.h"
+#include "cipher/wide_kernels.h"
 
 #include <array>
 
@@ -17,29 +18,24 @@ bool isHexDigit(char16_t c)
 
 std::optional<CipherMode> detectCipherMode(const QStringList &lines)
 {
-    std::array<bool, 71> hexDigit{};
-    for (char16_t c = 48; c < 71; ++c)
-        hexDigit[c] = isHexDigit(c);
-
-    qint64 above255 = 0;
-    qint64 all = 0;
-    qint64 hexDigits = 0;
+    const WideKernels *kernels = wideKernels();
+    UnitCounts counts;
     bool digitLine = false; // a non-empty line of code units 48..70 only
+    qint64 all = 0;
     for (const QString &line : lines) {
         const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
         const qsizetype h = line.size();
-        qsizetype k = 0; // code units 48..70
-        for (qsizetype i = 0; i < h; ++i) {
-            const char16_t c = units[i];
-            above255 += c > 255;
-            if (c > 47 && c < 71) {
-                ++k;
-                hexDigits += hexDigit[c];
-            }
-        }
+        const qint64 inRange = counts.digitRange;
+        if (kernels != nullptr)
+            kernels->countUnits(units, h, counts);
+        else
+            for (qsizetype i = 0; i < h; ++i)
+                counts.add(units[i]);
         all += h;
-        digitLine |= h > 0 && k == h;
+        digitLine |= h > 0 && counts.digitRange - inRange == h;
     }
+    qint64 above255 = counts.above255;
+    const qint64 hexDigits = counts.hexDigits;
     const qint64 below256 = all - above255;
     // Such a line counts as two code units above 255 when there is none,
     // which rules Electron out (and makes "::" Proton).

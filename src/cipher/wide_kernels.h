@@ -97,9 +97,25 @@ enum class ReadOutcome {
     unusual, // a value below zero, which only the classic routines settle
 };
 
+// What mode detection counts of a text's code units.
+struct UnitCounts {
+    qint64 above255 = 0;
+    qint64 digitRange = 0; // 48..70, "0" to "F"
+    qint64 hexDigits = 0;  // "0".."9", "A".."F"
+
+    void add(char16_t u)
+    {
+        above255 += u > 255;
+        digitRange += u >= u'0' && u <= u'F';
+        hexDigits += (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F');
+    }
+};
+
 // The kernels of one instruction set; each works on groupSize blocks at once.
 struct WideKernels {
     int groupSize;
+    // Adds the counts of `count` code units.
+    void (*countUnits)(const char16_t *units, qsizetype count, UnitCounts &counts);
     // Electron's digits of a line's blocks, with or without the noise; sums,
     // clock and share advance as block by block.
     void (*drawElectron)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,

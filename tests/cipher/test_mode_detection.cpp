@@ -1,3 +1,5 @@
+#include "cipher_fixture.h"
+
 #include "cipher/mode_detection.h"
 
 #include <QTest>
@@ -38,6 +40,30 @@ private slots:
             << QStringList{"0a1b"} << std::optional{CipherMode::Electron};
         QTest::newRow("hexadecimal line beside a unit above 255")
             << QStringList{"\u0416", "0F"} << none;
+        // Lines long enough for the vector counts, one unit of each edge of
+        // the ranges placed among hexadecimal digits, inside and after the
+        // whole vectors, beside a line of digits (which rules Electron out).
+        const QString digits = QString("0123456789ABCDEF").repeated(6);
+        const std::pair<char16_t, std::optional<CipherMode>> edges[] = {{u'/', none},
+                                                                        {u'0', CipherMode::Photon},
+                                                                        {u'9', CipherMode::Photon},
+                                                                        {u':', none},
+                                                                        {u'@', none},
+                                                                        {u'A', CipherMode::Photon},
+                                                                        {u'F', CipherMode::Photon},
+                                                                        {u'G', none},
+                                                                        {0x00FF, none},
+                                                                        {0x0100, none}};
+        for (const auto &[unit, expected] : edges)
+            for (int at : {5, 40, 95}) {
+                QString line = digits;
+                line[at] = QChar(unit);
+                QTest::addRow("long line, U+%04X at %d", unit, at)
+                    << QStringList{digits, line} << expected;
+            }
+        QTest::newRow("long lines above 255")
+            << QStringList{QString(100, QChar(u'\u4E00')), QString(33, QChar(u'\uFFFD'))}
+            << std::optional{CipherMode::Proton};
     }
     void detectCipherMode()
     {
@@ -47,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModeDetection)
+CIPHER_TEST_MAIN(TestModeDetection)
 #include "test_mode_detection.moc"

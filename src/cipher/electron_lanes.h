@@ -40,7 +40,7 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
     const int count = static_cast<int>(t.residues.size());
     const auto digits = Lanes::table64(t.digits.data());
     V a[EncipherTables::maxResidues];
-    alignas(64) std::uint32_t pairs[EncipherTables::maxResidues * Lanes::count];
+    V pairs[EncipherTables::maxResidues];
 
     for (qsizetype first = 0; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
@@ -81,10 +81,9 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
             // lane is the pair of code units.
             const V indices =
                 Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16));
-            Lanes::store(pairs + j * Lanes::count,
-                         Lanes::bitAnd(Lanes::lookup(digits, indices), Lanes::set(0x00FF00FF)));
+            pairs[j] = Lanes::bitAnd(Lanes::lookup(digits, indices), Lanes::set(0x00FF00FF));
         }
-        writeBlocks<2>(pairs, count, n, out + 2 * count * first);
+        writePairs(pairs, count, n, out + 2 * count * first);
     }
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 namespace quantum {
 namespace {
@@ -70,17 +69,27 @@ QUANTUM_LANES_TARGET inline V wideRemainder(V x, std::int32_t d, float reciproca
 }
 
 // Writes items of `blocks` blocks, block after block: item k of block l is
-// lane l of values[k], UnitsPerItem code units, the first in the low half.
-template <int UnitsPerItem>
-inline void writeBlocks(const std::uint32_t *values, int items, int blocks, char16_t *out)
+// lane l of rows[k], a pair of code units, the first in the low half.
+QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks, char16_t *out)
 {
-    for (int l = 0; l < blocks; ++l)
-        for (int k = 0; k < items; ++k, out += UnitsPerItem) {
-            if constexpr (UnitsPerItem == 2)
-                std::memcpy(out, &values[k * Lanes::count + l], 4); // x86: little-endian
-            else
-                *out = static_cast<char16_t>(values[k * Lanes::count + l]);
-        }
+    V columns[Lanes::count];
+    for (int first = 0; first < items; first += Lanes::count) {
+        const int n = items - first < Lanes::count ? items - first : Lanes::count;
+        for (int k = 0; k < Lanes::count; ++k)
+            columns[k] = k < n ? rows[first + k] : Lanes::zero();
+        Lanes::transpose(columns);
+        for (int l = 0; l < blocks; ++l)
+            Lanes::storeFirst(out + 2 * (l * items + first), columns[l], n);
+    }
+}
+
+// The same for items of one code unit each.
+template <typename Unit>
+inline void writeUnits(const std::uint32_t *values, int items, int blocks, Unit *out)
+{
+    for (int l = 0; l < blocks; ++l, out += items)
+        for (int k = 0; k < items; ++k)
+            out[k] = static_cast<Unit>(values[k * Lanes::count + l]);
 }
 
 } // namespace

@@ -86,6 +86,31 @@ struct Lanes8 {
         return add(a, _mm256_blend_epi32(zero(), low, 0xF0));
     }
 
+    // Rows become columns: lane c of rows[r] moves to lane r of rows[c].
+    QUANTUM_AVX2 static void transpose(V *r)
+    {
+        V t[8], u[8];
+        for (int i = 0; i < 8; i += 4) {
+            t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+            t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+            t[i + 2] = _mm256_unpacklo_epi32(r[i + 2], r[i + 3]);
+            t[i + 3] = _mm256_unpackhi_epi32(r[i + 2], r[i + 3]);
+            u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+            u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+            u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+            u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            r[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
+            r[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
+        }
+    }
+
+    QUANTUM_AVX2 static void storeFirst(void *p, V v, int n)
+    {
+        _mm256_maskstore_epi32(static_cast<int *>(p), firstLanes(n), v);
+    }
+
     // Tables of 16 bytes in each 128-bit half; a wider table is read as
     // several of them, each index byte moved into 0..15 for its own table
     // and out of range (top bit set: shuffle gives 0) for the others.

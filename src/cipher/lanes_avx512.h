@@ -82,6 +82,33 @@ struct Lanes16 {
         return add(a, _mm512_alignr_epi32(a, z, 8));
     }
 
+    // Rows become columns: lane c of rows[r] moves to lane r of rows[c].
+    // Each step swaps one bit of the row number with the same bit of the lane.
+    QUANTUM_AVX512 static void transpose(V *rows)
+    {
+        for (int bit = 1; bit < count; bit <<= 1) {
+            alignas(64) std::int32_t low[count], high[count];
+            for (int c = 0; c < count; ++c) {
+                low[c] = (c & bit) != 0 ? count + (c & ~bit) : c;
+                high[c] = (c & bit) != 0 ? count + c : (c | bit);
+            }
+            const V lowIndex = load(low), highIndex = load(high);
+            for (int r = 0; r < count; ++r) {
+                if ((r & bit) != 0)
+                    continue;
+                const V a = rows[r], b = rows[r | bit];
+                rows[r] = _mm512_permutex2var_epi32(a, lowIndex, b);
+                rows[r | bit] = _mm512_permutex2var_epi32(a, highIndex, b);
+            }
+        }
+    }
+
+    // The first n lanes of v at p.
+    QUANTUM_AVX512 static void storeFirst(void *p, V v, int n)
+    {
+        _mm512_mask_storeu_epi32(p, static_cast<__mmask16>((1u << n) - 1), v);
+    }
+
     // Byte tables indexed by each byte of a vector: table[i] for i below the
     // table's size; bytes with other values give some byte of no meaning.
     struct Table16 {

@@ -19,7 +19,7 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
     const int count = static_cast<int>(t.residues.size());
     const auto hex = Lanes::table16(t.hex.data());
     V a[EncipherTables::maxResidues];
-    alignas(64) std::uint32_t pairs[EncipherTables::maxResidues * Lanes::count];
+    V pairs[EncipherTables::maxResidues];
 
     for (qsizetype first = 0; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
@@ -57,10 +57,9 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
             // The high digit first.
             const V indices =
                 Lanes::bitOr(Lanes::shr(v, 4), Lanes::shl(Lanes::bitAnd(v, Lanes::set(15)), 16));
-            Lanes::store(pairs + j * Lanes::count,
-                         Lanes::bitAnd(Lanes::lookup(hex, indices), Lanes::set(0x00FF00FF)));
+            pairs[j] = Lanes::bitAnd(Lanes::lookup(hex, indices), Lanes::set(0x00FF00FF));
         }
-        writeBlocks<2>(pairs, count, n, out + 2 * count * first);
+        writePairs(pairs, count, n, out + 2 * count * first);
     }
 }
 

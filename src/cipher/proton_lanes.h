@@ -28,7 +28,7 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
                 Lanes::add(shortTimes(a[2 * p], t.radix), plus(low, t.residues[2 * p].shift + 256));
             Lanes::store(unitsOf + p * Lanes::count, unit);
         }
-        writeBlocks<1>(unitsOf, units, n, out + units * first);
+        writeUnits(unitsOf, units, n, out + units * first);
     }
 }
 

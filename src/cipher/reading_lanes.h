@@ -158,6 +158,12 @@ QUANTUM_LANES_TARGET ReadOutcome readBlocks(const ReaderTables &t, const char16_
 {
     const M valid = Lanes::firstLanes(blocks);
     const unsigned all = Lanes::bits(valid);
+    // The next group's characters are on their way while this one is read:
+    // the gathers would otherwise wait on memory.
+    const int groupBytes = Lanes::count * 2 * (t.protonUnits ? t.units : 2 * t.count);
+    const char *next = reinterpret_cast<const char *>(units) + groupBytes;
+    for (int offset = 0; offset < groupBytes; offset += 64)
+        __builtin_prefetch(next + offset);
     Residues residues;
     residues.foreign = Lanes::none();
     residues.negative = Lanes::none();

@@ -1,6 +1,12 @@
-// Prints the cipher's speed: each mode and direction in the library, the
-// routines as first written for comparison, the Encrypt and Dencrypt commands on
-// the window for a 10 MB text, and the memory the program holds.
+// Prints the cipher's speed with the instruction set in use (QUANTUM_INSTRUCTIONS):
+// each mode and direction in the library beside the routines as first written,
+// gpg and openssl on the same bytes, the first command in a fresh process, the
+// Encrypt and Dencrypt commands on the window for a 10 MB text, and the memory
+// the program holds.
+//
+//     cipher_bench                       all figures
+//     cipher_bench --first-command M P N one Encrypt and Dencrypt in this fresh
+//                                        process (mode 0-2, password, noise 0/1)
 #include "reference_cipher.h"
 
 #include "app/edit_box.h"
@@ -8,26 +14,42 @@
 #include "app/text_area.h"
 #include "cipher/cipher_state.h"
 #include "cipher/commands.h"
+#include "cipher/instructions.h"
 
 #include "process_memory.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Mode = quantum::CipherMode;
+
+constexpr qint64 sampleUnits = 2 * 1024 * 1024; // 4.2 MB of UTF-16 per run
 
 // Wall-clock seconds of the work.
 double secondsOf(const std::function<void()> &work)
@@ -37,22 +59,24 @@ double secondsOf(const std::function<void()> &work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Processor seconds of the work, the best of `runs` after one run that is not
 // timed (it grows the heap to what the work needs): the machine is shared, and
 // time spent waiting for the processor is not the cipher's.
 double processorSecondsOf(const std::function<void()> &work, int runs = 9)
 {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    };
     work();
     double best = 1e30;
     for (int run = 0; run < runs; ++run) {
-        const double start = now();
+        const double start = threadSeconds();
         work();
-        best = std::min(best, now() - start);
+        best = std::min(best, threadSeconds() - start);
     }
     return best;
 }
@@ -96,55 +120,234 @@ QStringList sampleText(qint64 units, bool latin1Only, std::uint32_t seed = 7)
     return lines;
 }
 
-void libraryFigures()
+const char *nameOf(Mode mode)
 {
-    const qint64 units = 2 * 1024 * 1024; // 4 MB of UTF-16 per run
-    std::printf("Library, %.1f MB of plaintext UTF-16 per run, MB/s of plaintext:\n",
-                megabytes(units));
-    std::printf("%-9s %-9s %-10s %10s %10s %10s %12s %9s\n", "mode", "password", "noise",
-                "encipher", "decipher", "reference", "(sample MB)", "speed-up");
-    for (Mode mode : {Mode::Proton, Mode::Electron, Mode::Photon}) {
-        const char *name = mode == Mode::Proton     ? "Proton"
-                           : mode == Mode::Electron ? "Electron"
-                                                    : "Photon";
-        const QStringList plain = sampleText(units, mode == Mode::Photon);
-        for (const QString &password :
-             {QStringLiteral("abc"), QStringLiteral("seventeen letters")}) {
-            for (bool noise : {false, true}) {
-                if (mode == Mode::Proton && noise)
-                    continue;
-                quantum::CipherState s;
-                QStringList cipher;
-                const double enc = processorSecondsOf(
-                    [&] { cipher = quantum::encrypt(s, mode, password, plain, noise).lines; });
-                QStringList back;
-                const double dec = processorSecondsOf(
-                    [&] { back = quantum::decrypt(s, password, cipher, mode).lines; });
-                if (back != plain)
-                    std::printf("  (round trip failed)\n");
+    return mode == Mode::Proton ? "Proton" : mode == Mode::Electron ? "Electron" : "Photon";
+}
 
-                // The routines as first written on a sample of the same ciphertext.
-                const QStringList sample = cipher.mid(0, 200);
-                reference::State r;
-                reference::keySchedule(r, password, s.clock);
-                const double ref = processorSecondsOf(
-                    [&] {
-                        for (const QString &line : sample)
-                            reference::decipher(r, mode, line, reference::Remaindering::asWritten);
-                    },
-                    3);
-                const double sampleMb = megabytes(codeUnits(plain.mid(0, 200)));
-                const double fast = megabytes(codeUnits(plain)) / dec;
-                const double classic = sampleMb / ref;
-                std::printf("%-9s %-9d %-10s %10.1f %10.1f %10.2f %12.3f %8.0fx\n", name,
-                            int(password.size()),
-                            mode == Mode::Proton ? "-"
-                            : noise              ? "Quantum"
-                                                 : "off",
-                            megabytes(codeUnits(plain)) / enc, fast, classic, sampleMb,
-                            fast / classic);
-            }
-        }
+struct Row {
+    Mode mode;
+    QString password;
+    bool noise;
+};
+
+std::vector<Row> rows()
+{
+    std::vector<Row> all;
+    for (Mode mode : {Mode::Proton, Mode::Electron, Mode::Photon})
+        for (const QString &password : {QStringLiteral("abc"), QStringLiteral("seventeen letters")})
+            for (bool noise : {false, true})
+                if (mode != Mode::Proton || !noise)
+                    all.push_back({mode, password, noise});
+    return all;
+}
+
+// Processor seconds (user and system) of a program run to its end, or none
+// when it cannot be started or fails.
+std::optional<double> programSeconds(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : arguments)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The best of three runs.
+std::optional<double> bestProgramSeconds(const std::vector<std::string> &arguments)
+{
+    std::optional<double> best;
+    for (int run = 0; run < 3; ++run) {
+        const auto seconds = programSeconds(arguments);
+        if (!seconds)
+            return std::nullopt;
+        best = std::min(best.value_or(1e30), *seconds);
+    }
+    return best;
+}
+
+struct Speeds {
+    std::optional<double> encipher, decipher; // MB/s of processor time
+};
+
+// gpg --symmetric --armor and openssl enc -aes-256-ctr -a -pbkdf2, each way,
+// on the same bytes as the cipher: the UTF-16 of the sample text.
+std::pair<Speeds, Speeds> otherPrograms(const QStringList &text)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.bin");
+    const QString passphrase = dir.filePath("passphrase");
+    QFile file(plain);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return {};
+    for (const QString &line : text)
+        file.write(reinterpret_cast<const char *>(line.constData()), 2 * line.size());
+    file.close();
+    QFile pass(passphrase);
+    if (!pass.open(QIODevice::WriteOnly))
+        return {};
+    pass.write("seventeen letters\n");
+    pass.close();
+    const double mb = megabytes(codeUnits(text));
+    auto rate = [mb](std::optional<double> s) -> std::optional<double> {
+        return s ? std::optional(mb / *s) : std::nullopt;
+    };
+    const std::string home = dir.filePath("gnupg").toStdString();
+    QDir().mkpath(QString::fromStdString(home));
+    QFile::setPermissions(QString::fromStdString(home),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string in = plain.toStdString(), pw = passphrase.toStdString();
+    const std::string armored = dir.filePath("plain.asc").toStdString();
+    const std::string back = dir.filePath("back.bin").toStdString();
+    const std::string b64 = dir.filePath("plain.b64").toStdString();
+    const std::vector<std::string> gpg{
+        "gpg",     "--homedir",       home,       "--batch",           "--yes",
+        "--quiet", "--pinentry-mode", "loopback", "--passphrase-file", pw};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string> &more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    Speeds gpgSpeeds{
+        rate(bestProgramSeconds(with(gpg, {"--symmetric", "--armor", "-o", armored, in}))),
+        rate(bestProgramSeconds(with(gpg, {"-o", back, "--decrypt", armored})))};
+    programSeconds({"gpgconf", "--homedir", home, "--kill", "gpg-agent"});
+    const std::vector<std::string> openssl{"openssl", "enc",   "-aes-256-ctr", "-a",
+                                           "-pbkdf2", "-pass", "file:" + pw};
+    Speeds opensslSpeeds{rate(bestProgramSeconds(with(openssl, {"-in", in, "-out", b64}))),
+                         rate(bestProgramSeconds(with(openssl, {"-d", "-in", b64, "-out", back})))};
+    return {gpgSpeeds, opensslSpeeds};
+}
+
+// One Encrypt and one Dencrypt of the sample text in a process that has done
+// nothing else: MB/s of processor time for the pair.
+int firstCommand(Mode mode, const QString &password, bool noise)
+{
+    const QStringList plain = sampleText(sampleUnits, mode == Mode::Photon);
+    quantum::CipherState s;
+    QStringList back;
+    const double start = threadSeconds();
+    const QStringList cipher = quantum::encrypt(s, mode, password, plain, noise).lines;
+    back = quantum::decrypt(s, password, cipher, mode).lines;
+    const double seconds = threadSeconds() - start;
+    std::printf("%.3f\n", back == plain ? megabytes(codeUnits(plain)) / seconds : 0.0);
+    return 0;
+}
+
+// With hugePages the heap of the new process is asked to use transparent huge
+// pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1): most of a first command's
+// extra time is the faults of the pages its text takes for the first time.
+std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row,
+                                                 bool hugePages)
+{
+    QProcess child;
+    if (hugePages) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1");
+        child.setProcessEnvironment(environment);
+    }
+    child.start(program, {"--first-command", QString::number(int(row.mode)), row.password,
+                          row.noise ? "1" : "0"});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const double rate = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok && rate > 0 ? std::optional(rate) : std::nullopt;
+}
+
+QString ratio(double value, std::optional<double> other)
+{
+    return other ? QString::number(value / *other, 'f', 2) : QStringLiteral("-");
+}
+
+void libraryFigures(const QString &program)
+{
+    const QStringList unicodeText = sampleText(sampleUnits, false);
+    const QStringList latin1Text = sampleText(sampleUnits, true);
+    const auto [gpg, openssl] = otherPrograms(unicodeText);
+    auto show = [](const char *name, std::optional<double> s) {
+        return s ? QString::asprintf("%s %.1f", name, *s) : QString("%1 not run").arg(name);
+    };
+    std::printf("Other programs on the same %.1f MB of UTF-16 bytes, MB/s of processor time:\n"
+                "  gpg --symmetric --armor: %s, gpg --decrypt: %s\n"
+                "  openssl enc -aes-256-ctr -a -pbkdf2: %s, with -d: %s\n\n",
+                megabytes(codeUnits(unicodeText)), qPrintable(show("encrypt", gpg.encipher)),
+                qPrintable(show("decrypt", gpg.decipher)),
+                qPrintable(show("encrypt", openssl.encipher)),
+                qPrintable(show("decrypt", openssl.decipher)));
+
+    std::printf("The library with %s, MB/s of plaintext UTF-16 per processor second (Encrypt "
+                "and Dencrypt, best of 9 warm runs);\n"
+                "x first: times the routines as first written; / gpg, / openssl: ratios to "
+                "them; fresh: the first Encrypt and\n"
+                "Dencrypt in a new process, warm/f the ratio of the warm pair to it, huge/f the "
+                "same with huge pages for the heap.\n",
+                quantum::nameOf(quantum::instructionSet()));
+    std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s %6s\n", "mode",
+                "pass", "noise", "encipher", "decipher", "x first", "x first", "/ gpg", "/ gpg",
+                "/ ossl", "/ ossl", "fresh", "warm/f", "huge/f");
+    for (const Row &row : rows()) {
+        const QStringList &plain = row.mode == Mode::Photon ? latin1Text : unicodeText;
+        const double mb = megabytes(codeUnits(plain));
+        quantum::CipherState s;
+        QStringList cipher;
+        const double enc = processorSecondsOf(
+            [&] { cipher = quantum::encrypt(s, row.mode, row.password, plain, row.noise).lines; });
+        QStringList back;
+        const double dec = processorSecondsOf(
+            [&] { back = quantum::decrypt(s, row.password, cipher, row.mode).lines; });
+
+        // The routines as first written, on a sample of the same text.
+        const QStringList sample = plain.mid(0, 200);
+        const QStringList sampleCipher = cipher.mid(0, 200);
+        reference::State r;
+        reference::keySchedule(r, row.password, s.clock);
+        const quantum::Moment now = quantum::localNow();
+        const double refEnc = processorSecondsOf(
+            [&] {
+                for (const QString &line : sample)
+                    row.noise ? reference::encipherWithNoise(r, row.mode, line, now)
+                              : reference::encipher(r, row.mode, line);
+            },
+            3);
+        const double refDec = processorSecondsOf(
+            [&] {
+                for (const QString &line : sampleCipher)
+                    reference::decipher(r, row.mode, line, reference::Remaindering::asWritten);
+            },
+            3);
+        const double sampleMb = megabytes(codeUnits(sample));
+        const double encRate = mb / enc, decRate = mb / dec;
+        const auto fresh = firstCommandInFreshProcess(program, row, false);
+        const auto freshHuge = firstCommandInFreshProcess(program, row, true);
+        const double warmPair = mb / (enc + dec);
+        std::printf(
+            "%-9s %4d %-7s | %8.1f %8.1f | %7.0fx %7.0fx | %6s %6s | %6s %6s | %6s %6s %6s%s\n",
+            nameOf(row.mode), int(row.password.size()),
+            row.mode == Mode::Proton ? "-"
+            : row.noise              ? "Quantum"
+                                     : "off",
+            encRate, decRate, encRate / (sampleMb / refEnc), decRate / (sampleMb / refDec),
+            qPrintable(ratio(encRate, gpg.encipher)), qPrintable(ratio(decRate, gpg.decipher)),
+            qPrintable(ratio(encRate, openssl.encipher)),
+            qPrintable(ratio(decRate, openssl.decipher)),
+            fresh ? qPrintable(QString::number(*fresh, 'f', 1)) : "-",
+            qPrintable(ratio(warmPair, fresh)), qPrintable(ratio(warmPair, freshHuge)),
+            back == plain ? "" : "  (round trip failed)");
     }
 }
 
@@ -182,14 +385,27 @@ void formFigures()
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && QByteArray(argv[1]) == "--first-command")
+        return firstCommand(static_cast<Mode>(std::atoi(argv[2]) % 3),
+                            QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]) != 0);
+
+    // Freed memory stays in the heap between the timed runs, as in a program
+    // that has run a command before: otherwise every run pays again for the
+    // pages the run before gave back. The fresh-process figure has no such help.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QApplication app(argc, argv);
+    QStringList sets;
+    for (quantum::InstructionSet set : quantum::availableInstructionSets())
+        sets << quantum::nameOf(set);
+    std::printf("Instruction set in use: %s (QUANTUM_INSTRUCTIONS; this processor has %s)\n",
+                quantum::nameOf(quantum::instructionSet()), qPrintable(sets.join(", ")));
     std::printf("Program at rest (window shown, no text): %ld kB resident\n\n", [] {
         MainWindow form;
         form.show();
         QApplication::processEvents();
         return residentKilobytes();
     }());
-    libraryFigures();
+    libraryFigures(QCoreApplication::applicationFilePath());
     formFigures();
     std::printf("Peak resident memory: %ld kB\n", peakKilobytes());
     return 0;

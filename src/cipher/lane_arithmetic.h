@@ -75,9 +75,11 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
     V columns[Lanes::count];
     for (int first = 0; first < items; first += Lanes::count) {
         const int n = items - first < Lanes::count ? items - first : Lanes::count;
+#pragma GCC unroll 16
         for (int k = 0; k < Lanes::count; ++k)
             columns[k] = k < n ? rows[first + k] : Lanes::zero();
         Lanes::transpose(columns);
+#pragma GCC unroll 16
         for (int l = 0; l < blocks; ++l)
             Lanes::storeFirst(out + 2 * (l * items + first), columns[l], n);
     }

@@ -122,6 +122,7 @@ struct Lanes8 {
     };
     struct Table128 {
         V t[8];
+        int used; // tables that hold an entry; past them every entry is 0x80
     };
     QUANTUM_AVX2 static V broadcast16(const std::uint8_t *t)
     {
@@ -135,26 +136,37 @@ struct Lanes8 {
             table.t[k] = broadcast16(t + 16 * k);
         return table;
     }
-    QUANTUM_AVX2 static Table128 table128(const std::uint8_t *t)
+    // Entries from `size` on are never looked up.
+    QUANTUM_AVX2 static Table128 table128(const std::uint8_t *t, int size)
     {
         Table128 table;
         for (int k = 0; k < 8; ++k)
             table.t[k] = broadcast16(t + 16 * k);
+        table.used = (size + 15) / 16;
         return table;
     }
     QUANTUM_AVX2 static V lookup(const Table16 &t, V idx) { return _mm256_shuffle_epi8(t.t, idx); }
-    template <int Tables> QUANTUM_AVX2 static V lookupIn(const V *t, V idx)
+    QUANTUM_AVX2 static V lookupIn(const V *t, int tables, V idx)
     {
         V result = zero();
-        for (int k = 0; k < Tables; ++k) {
+#pragma GCC unroll 8
+        for (int k = 0; k < tables; ++k) {
             const V moved = _mm256_adds_epu8(_mm256_sub_epi8(idx, _mm256_set1_epi8(char(16 * k))),
                                              _mm256_set1_epi8(0x70));
             result = bitOr(result, _mm256_shuffle_epi8(t[k], moved));
         }
         return result;
     }
-    QUANTUM_AVX2 static V lookup(const Table64 &t, V idx) { return lookupIn<4>(t.t, idx); }
-    QUANTUM_AVX2 static V lookup(const Table128 &t, V idx) { return lookupIn<8>(t.t, idx); }
+    QUANTUM_AVX2 static V lookup(const Table64 &t, V idx)
+    {
+        return lookupIn(t.t, 4, idx);
+    }
+    // Entries past the tables in use read as 0x80, as the unused entries hold.
+    QUANTUM_AVX2 static V lookup(const Table128 &t, V idx)
+    {
+        const V past = _mm256_cmpgt_epi8(idx, _mm256_set1_epi8(char(16 * t.used - 1)));
+        return bitOr(lookupIn(t.t, t.used, idx), bitAnd(past, _mm256_set1_epi8(char(0x80))));
+    }
 };
 
 } // namespace quantum

@@ -6,6 +6,7 @@
 
 #include "cipher/vector_target.h"
 
+#include <array>
 #include <cstdint>
 
 #if defined(QUANTUM_AVX512)
@@ -86,19 +87,29 @@ struct Lanes16 {
     // Each step swaps one bit of the row number with the same bit of the lane.
     QUANTUM_AVX512 static void transpose(V *rows)
     {
-        for (int bit = 1; bit < count; bit <<= 1) {
-            alignas(64) std::int32_t low[count], high[count];
-            for (int c = 0; c < count; ++c) {
-                low[c] = (c & bit) != 0 ? count + (c & ~bit) : c;
-                high[c] = (c & bit) != 0 ? count + c : (c | bit);
-            }
-            const V lowIndex = load(low), highIndex = load(high);
+        // For each bit, where lane c of the lower and of the upper row of a
+        // pair come from (0..15 the lower row, 16..31 the upper).
+        static constexpr auto sources = [] {
+            std::array<std::array<std::int32_t, count>, 8> s{};
+            for (int b = 0; b < 4; ++b)
+                for (int c = 0; c < count; ++c) {
+                    const int bit = 1 << b;
+                    s[2 * b][c] = (c & bit) != 0 ? count + (c & ~bit) : c;
+                    s[2 * b + 1][c] = (c & bit) != 0 ? count + c : (c | bit);
+                }
+            return s;
+        }();
+#pragma GCC unroll 4
+        for (int b = 0; b < 4; ++b) {
+            const int bit = 1 << b;
+            const V low = load(sources[2 * b].data()), high = load(sources[2 * b + 1].data());
+#pragma GCC unroll 16
             for (int r = 0; r < count; ++r) {
                 if ((r & bit) != 0)
                     continue;
-                const V a = rows[r], b = rows[r | bit];
-                rows[r] = _mm512_permutex2var_epi32(a, lowIndex, b);
-                rows[r | bit] = _mm512_permutex2var_epi32(a, highIndex, b);
+                const V x = rows[r], y = rows[r | bit];
+                rows[r] = _mm512_permutex2var_epi32(x, low, y);
+                rows[r | bit] = _mm512_permutex2var_epi32(x, high, y);
             }
         }
     }
@@ -127,8 +138,11 @@ struct Lanes16 {
             copies[i] = t[i % 16];
         return {load(copies)};
     }
-    QUANTUM_AVX512 static Table64 table64(const std::uint8_t *t) { return {load(t)}; }
-    QUANTUM_AVX512 static Table128 table128(const std::uint8_t *t)
+    QUANTUM_AVX512 static Table64 table64(const std::uint8_t *t)
+    {
+        return {load(t)};
+    }
+    QUANTUM_AVX512 static Table128 table128(const std::uint8_t *t, int)
     {
         return {load(t), load(t + 64)};
     }

@@ -24,12 +24,15 @@ QUANTUM_LANES_TARGET inline void digitPairs(const ReaderTables &t, const char16_
                                             Residues &out)
 {
     const V firstPair = times(Lanes::iota(), t.count); // each block's first character pair
-    const auto digits = Lanes::table128(t.digits.data());
+    const auto digits = Lanes::table128(t.digits.data(), t.digitSpan);
+    // Characters counted from the first digit; one below it wraps to a value
+    // from U+FF00 up (and takes one off its neighbour, in a lane that fails).
+    const V base = Lanes::set(t.digitBase * 0x10001);
     const V weights = Lanes::set(t.weights);
     for (int k = 0; k < t.count; ++k) {
         const ReaderTables::Residue &r = t.residues[k];
-        const V pair = Lanes::gather<4>(units, plus(firstPair, k), valid);
-        // A character from U+0080 up is no digit; below, the table says.
+        const V pair = Lanes::sub(Lanes::gather<4>(units, plus(firstPair, k), valid), base);
+        // A character 128 or more past the first digit is none; below, the table says.
         out.foreign = Lanes::either(out.foreign, Lanes::anyBits(pair, Lanes::set(0xFF80FF80)));
         const V d = Lanes::bitAnd(Lanes::lookup(digits, pair), Lanes::set(0x00FF00FF));
         out.foreign = Lanes::either(out.foreign, Lanes::anyBits(d, Lanes::set(0x00800080)));

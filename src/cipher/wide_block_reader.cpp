@@ -104,8 +104,18 @@ std::unique_ptr<WideBlockReader> WideBlockReader::make(const Key &key, const Dig
     for (std::size_t k = 0; k < t.residues.size() && k < digits.shift.size(); ++k)
         t.residues[k].shift = digits.shift[k];
     t.weights = digits.firstWeight | digits.secondWeight << 16;
+    int first = 128, last = -1;
     for (int c = 0; c < 128; ++c)
-        t.digits[c] = digits.value[c] < 0 ? 0x80 : static_cast<std::uint8_t>(digits.value[c]);
+        if (digits.value[c] >= 0) {
+            first = std::min(first, c);
+            last = c;
+        }
+    t.digitBase = std::min(first, last);
+    t.digitSpan = last - t.digitBase + 1;
+    t.digits.fill(0x80);
+    for (int c = t.digitBase; c <= last; ++c)
+        if (digits.value[c] >= 0)
+            t.digits[c - t.digitBase] = static_cast<std::uint8_t>(digits.value[c]);
     return make(key, std::move(t));
 }
 

@@ -81,7 +81,9 @@ struct ReaderTables {
 
     // Digit pairs
     std::int32_t weights = 0;               // firstWeight | secondWeight << 16
-    std::array<std::uint8_t, 128> digits{}; // 0x80 where no digit
+    std::int32_t digitBase = 0;             // the first character that is a digit
+    int digitSpan = 0;                      // from it to the last one
+    std::array<std::uint8_t, 128> digits{}; // [c - digitBase], 0x80 where no digit
 
     // Proton
     int units = 0; // code units of a block

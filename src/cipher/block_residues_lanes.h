@@ -43,7 +43,7 @@ QUANTUM_LANES_TARGET inline void groupResidues(const EncipherTables &t, const Bl
         V x = Lanes::zero();
         for (int p = 0; p < t.bytePairs; ++p)
             x = Lanes::add(x, Lanes::madd16(pairs[p], Lanes::set(r.bytePowers[p])));
-        a[j] = remainder(x, r.modulus, r.reciprocal);
+        a[j] = smallRemainder(x, r.modulus, r.reciprocalUp);
     }
 }
 

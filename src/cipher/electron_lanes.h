@@ -17,15 +17,16 @@ namespace {
 // r = (tk + w*a) mod 213, ek = (r*(b + w) + a*(b + 1) + b + n + late)
 // mod 31, and where v would reach 4096, ek less the number of values that keep
 // v below it, which takes b*choices off v.
-QUANTUM_LANES_TARGET inline V noisyElectron(const EncipherTables::Residue &r, V a, V tk, V late)
+QUANTUM_LANES_TARGET inline V noisyElectron(const EncipherTables::Residue &r, V a, V tk, V late,
+                                            float up213, float up31)
 {
-    // Every factor and every quotient here is below 2^15.
+    // Every factor here is below 2^15, every sum below 2^16.
     const V modulus = Lanes::set(r.modulus);
-    const V rest = shortRemainder(Lanes::add(tk, shortTimes(a, r.weight213)), 213);
+    const V rest = smallRemainder(Lanes::add(tk, shortTimes(a, r.weight213)), 213, up213);
     const V e =
         Lanes::add(Lanes::add(shortTimes(rest, r.weight31), shortTimes(a, r.modulusPlusOne)),
                    plus(late, r.constant));
-    const V ek = shortRemainder(e, 31);
+    const V ek = smallRemainder(e, 31, up31);
     const V v = Lanes::add(plus(a, r.shift), shortTimes(modulus, ek));
     const V span = Lanes::set(r.roomSpan);
     const V bChoices = Lanes::subWhere(Lanes::gt(a, Lanes::set(r.roomRest)), span, modulus);
@@ -39,6 +40,7 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
 {
     const int count = static_cast<int>(t.residues.size());
     const auto digits = Lanes::table64(t.digits.data());
+    const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
     V a[EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
 
@@ -56,14 +58,18 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
         const V residuesSoFar = Lanes::runningSums(residueSum);
         V tk = Lanes::zero(), late = Lanes::zero();
         if constexpr (Noise) {
-            const V t213 = remainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213);
-            const V t31 = remainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31);
-            const V residues213 = remainder(plus(Lanes::sub(residuesSoFar, residueSum),
-                                                 static_cast<std::int32_t>(sums.residues213)),
-                                            213);
-            tk = remainder(Lanes::add(plus(times(t213, t.offset213), 7), residues213), 213);
+            // Each sum here is below 2^20.
+            const V t213 =
+                smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213, up213);
+            const V t31 =
+                smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31, up31);
+            const V residues213 = smallRemainder(plus(Lanes::sub(residuesSoFar, residueSum),
+                                                      static_cast<std::int32_t>(sums.residues213)),
+                                                 213, up213);
+            tk = smallRemainder(Lanes::add(plus(times(t213, t.offset213), 7), residues213), 213,
+                                up213);
             const auto clockShare = static_cast<std::int32_t>(share.of(clock.now(n)));
-            late = remainder(plus(Lanes::add(t31, t31), clockShare), 31);
+            late = smallRemainder(plus(Lanes::add(t31, t31), clockShare), 31, up31);
         }
         sums.addToT(Lanes::lastLane(bytesSoFar));
         sums.addToResidues(Lanes::lastLane(residuesSoFar));
@@ -73,7 +79,7 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
             V v;
             if constexpr (Noise) {
                 tk = Lanes::add(tk, a[j]);
-                v = noisyElectron(r, a[j], tk, late);
+                v = noisyElectron(r, a[j], tk, late, up213, up31);
             } else {
                 v = plus(a[j], r.shift);
             }

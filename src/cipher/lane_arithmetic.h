@@ -5,6 +5,7 @@
 // unnamed namespace, so each instruction set's file has its own copy.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace quantum {
@@ -36,26 +37,29 @@ QUANTUM_LANES_TARGET inline V shortTimes(V a, std::int32_t b)
 }
 
 // x mod d for 0 <= x < 2^24: the float quotient is off by at most one either
-// way there, and the two corrections make the remainder exact. ShortQuotient
-// when d and x/d are below 2^15, which makes the quotient's product cheaper.
-template <bool ShortQuotient = false>
+// way there, and the two corrections make the remainder exact.
 QUANTUM_LANES_TARGET inline V remainder(V x, std::int32_t d, float reciprocal)
 {
     const V divisor = Lanes::set(d);
     const V q = Lanes::truncate(Lanes::fmul(Lanes::toFloat(x), Lanes::fset(reciprocal)));
-    V r = Lanes::sub(x, ShortQuotient ? shortTimes(q, divisor) : Lanes::mullo(q, divisor));
+    V r = Lanes::sub(x, Lanes::mullo(q, divisor));
     r = Lanes::addWhere(Lanes::gt(Lanes::zero(), r), r, divisor);
     return Lanes::subWhere(Lanes::gt(r, Lanes::set(d - 1)), r, divisor);
 }
 
-QUANTUM_LANES_TARGET inline V remainder(V x, std::int32_t d)
+// 1/d raised by two units in the last place, for smallRemainder.
+inline float reciprocalUp(int d)
 {
-    return remainder(x, d, 1.0f / static_cast<float>(d));
+    return std::nextafter(std::nextafter(1.0f / static_cast<float>(d), 2.0f), 2.0f);
 }
 
-QUANTUM_LANES_TARGET inline V shortRemainder(V x, std::int32_t d)
+// x mod d for 0 <= x < 2^20 and d below 256: with the reciprocal raised, the
+// float quotient is exact there (the tests try every x and d), so no
+// correction is needed.
+QUANTUM_LANES_TARGET inline V smallRemainder(V x, std::int32_t d, float reciprocalUp)
 {
-    return remainder<true>(x, d, 1.0f / static_cast<float>(d));
+    const V q = Lanes::truncate(Lanes::fmul(Lanes::toFloat(x), Lanes::fset(reciprocalUp)));
+    return Lanes::sub(x, times(q, d));
 }
 
 // x mod d for 0 <= x < 2^27 and d from 11 to 255: the float quotient may be

@@ -18,6 +18,7 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
 {
     const int count = static_cast<int>(t.residues.size());
     const auto hex = Lanes::table16(t.hex.data());
+    const float up71 = reciprocalUp(71), up5 = reciprocalUp(5);
     V a[EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
 
@@ -32,8 +33,8 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
         V base = Lanes::zero(), xint11 = Lanes::zero();
         if constexpr (Noise) {
             const PhotonClock share = photonClock(clock.now(n));
-            base = remainder(plus(sumsSoFar, static_cast<std::int32_t>(share.base + byteSum % 71)),
-                             71);
+            base = smallRemainder(
+                plus(sumsSoFar, static_cast<std::int32_t>(share.base + byteSum % 71)), 71, up71);
             xint11 = Lanes::set(static_cast<std::int32_t>(share.xint11));
         }
         byteSum += Lanes::lastLane(sumsSoFar);
@@ -45,11 +46,11 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
                 // ek = (rest + xint mod 11 + 2((base + 3a) mod 71)) mod 5,
                 // or the fallback where it leaves no room below 256.
                 const V parts = Lanes::gather<4>(t.photonParts.data() + 256 * j, v, valid);
-                const V y = remainder(Lanes::add(base, times(v, 3)), 71);
-                const V ek =
-                    remainder(Lanes::add(Lanes::add(Lanes::bitAnd(parts, Lanes::set(0xFF)), xint11),
-                                         Lanes::add(y, y)),
-                              5);
+                const V y = smallRemainder(Lanes::add(base, times(v, 3)), 71, up71);
+                const V ek = smallRemainder(
+                    Lanes::add(Lanes::add(Lanes::bitAnd(parts, Lanes::set(0xFF)), xint11),
+                               Lanes::add(y, y)),
+                    5, up5);
                 const V choices = Lanes::bitAnd(Lanes::shr(parts, 8), Lanes::set(0xFF));
                 const V bounded = Lanes::blend(Lanes::gt(choices, ek), Lanes::shr(parts, 16), ek);
                 v = Lanes::add(v, shortTimes(bounded, r.modulus));

@@ -38,7 +38,7 @@ QUANTUM_LANES_TARGET inline void digitPairs(const ReaderTables &t, const char16_
         out.foreign = Lanes::either(out.foreign, Lanes::anyBits(d, Lanes::set(0x00800080)));
         const V value = plus(Lanes::madd16(d, weights), -r.shift);
         out.negative = Lanes::either(out.negative, Lanes::gt(Lanes::zero(), value));
-        out.r[k] = remainder(value, r.modulus, r.reciprocal);
+        out.r[k] = smallRemainder(value, r.modulus, r.reciprocalUp);
     }
 }
 
@@ -75,10 +75,10 @@ QUANTUM_LANES_TARGET inline void protonUnits(const ReaderTables &t, const char16
         const V quotient =
             Lanes::subWhere(under, Lanes::addWhere(over, high, Lanes::set(1)), Lanes::set(1));
         const ReaderTables::Residue &r = t.residues[2 * p];
-        out.r[2 * p] = remainder(quotient, r.modulus, r.reciprocal);
+        out.r[2 * p] = smallRemainder(quotient, r.modulus, r.reciprocalUp);
         if (2 * p + 1 < t.count) {
             const ReaderTables::Residue &next = t.residues[2 * p + 1];
-            out.r[2 * p + 1] = remainder(low, next.modulus, next.reciprocal);
+            out.r[2 * p + 1] = smallRemainder(low, next.modulus, next.reciprocalUp);
         } else {
             const M filler = Lanes::gt(low, Lanes::set(t.smallestLow - 1));
             out.foreign = Lanes::either(out.foreign, Lanes::without(filler, below));
@@ -98,7 +98,7 @@ QUANTUM_LANES_TARGET inline M blockNumbers(const ReaderTables &t, const Residues
     Lanes::F estimate = Lanes::fset(0);
     for (int i = 0; i < t.base; ++i) {
         const ReaderTables::Residue &r = t.residues[i];
-        const V scaled = shortRemainder(shortTimes(in.r[i], r.inverse), r.modulus);
+        const V scaled = smallRemainder(shortTimes(in.r[i], r.inverse), r.modulus, r.reciprocalUp);
         estimate = Lanes::fmadd(Lanes::toFloat(scaled), Lanes::fset(r.reciprocal), estimate);
         pairs[i / 2] = i % 2 == 0 ? scaled : Lanes::bitOr(pairs[i / 2], Lanes::shl(scaled, 16));
     }

@@ -3,6 +3,8 @@
 #include "cipher/key_schedule.h"
 #include "cipher/modular_inverse.h"
 
+#include <cmath>
+
 namespace quantum {
 
 namespace {
@@ -71,6 +73,8 @@ std::unique_ptr<WideBlockReader> WideBlockReader::make(const Key &key, ReaderTab
         const std::int32_t m = key.moduli[k + 2];
         r.modulus = m;
         r.reciprocal = 1.0f / static_cast<float>(m);
+        // 1/m raised by two units in the last place: see smallRemainder.
+        r.reciprocalUp = std::nextafter(std::nextafter(r.reciprocal, 2.0f), 2.0f);
         if (k < t.base) {
             Limbs cofactor = product;
             divide(cofactor, static_cast<std::uint32_t>(m));

@@ -4,6 +4,7 @@
 #include "cipher/key_schedule.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quantum {
 
@@ -41,6 +42,8 @@ std::optional<EncipherTables> encipherTables(const Key &key)
         const std::int32_t shift = key.stream[j - 2] & 0xFF;
         r.modulus = b;
         r.reciprocal = 1.0f / static_cast<float>(b);
+        // 1/b raised by two units in the last place: see smallRemainder.
+        r.reciprocalUp = std::nextafter(std::nextafter(r.reciprocal, 2.0f), 2.0f);
         r.shift = shift;
         r.weight213 = key.noiseWeights[j] % 213;
         r.weight31 = (b + key.noiseWeights[j]) % 31;

@@ -29,6 +29,7 @@ struct EncipherTables {
         std::array<std::int32_t, maxBytePairs> bytePowers; // 256^2p | 256^(2p+1) << 16, mod b
         std::int32_t modulus;                              // b = moduli[j]
         float reciprocal;                                  // 1/b
+        float reciprocalUp;                                // for smallRemainder
         std::int32_t shift;                                // stream[j-2] mod 256
         // Electron's noise
         std::int32_t weight213;      // noise weight w mod 213
@@ -64,6 +65,7 @@ struct ReaderTables {
     struct Residue {
         std::int32_t modulus;
         float reciprocal;
+        float reciprocalUp;   // for smallRemainder
         std::int32_t shift;   // digit pairs: taken off the value read
         std::int32_t inverse; // of P/modulus, mod modulus (the base residues)
     };

@@ -4,9 +4,9 @@
 
 // Which remainder of lane_arithmetic.h to check.
 enum class RemainderKind {
-    exact,         // remainder(), below 2^24
-    shortQuotient, // shortRemainder(), quotient and divisor below 2^15
-    wide,          // wideRemainder(), below 2^27
+    exact, // remainder(), below 2^24
+    wide,  // wideRemainder(), below 2^27
+    small, // smallRemainder(), below 2^20
 };
 
 // The first x in [from, to) whose remainder by d differs from x % d, or -1;

@@ -12,9 +12,9 @@ QUANTUM_LANES_TARGET qint64 firstWrongRemainder(int d, qint64 from, qint64 to, R
     alignas(64) std::int32_t r[Lanes::count];
     for (qint64 first = from; first < to; first += Lanes::count) {
         const V x = plus(Lanes::iota(), static_cast<std::int32_t>(first));
-        const V rest = kind == RemainderKind::exact           ? remainder(x, d, reciprocal)
-                       : kind == RemainderKind::shortQuotient ? shortRemainder(x, d)
-                                                              : wideRemainder(x, d, reciprocal);
+        const V rest = kind == RemainderKind::exact   ? remainder(x, d, reciprocal)
+                       : kind == RemainderKind::small ? smallRemainder(x, d, reciprocalUp(d))
+                                                      : wideRemainder(x, d, reciprocal);
         Lanes::store(r, rest);
         for (int i = 0; i < Lanes::count && first + i < to; ++i)
             if (r[i] != (first + i) % d)

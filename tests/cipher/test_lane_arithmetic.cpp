@@ -26,18 +26,23 @@ private slots:
         QTest::addColumn<RemainderKind>("kind");
         for (InstructionSet set : {InstructionSet::avx2, InstructionSet::avx512}) {
             const char *name = quantum::nameOf(set);
-            // Every modulus a block can have, over what a block's bytes can
-            // sum to, and the smallest and largest over the whole range.
-            for (int d = 2; d < 256; ++d)
-                QTest::addRow("%s: mod %d below 2^21", name, d)
-                    << set << d << qint64(0) << qint64(1 << 21) << RemainderKind::exact;
+            // The exact remainder, whose corrections the wide one relies on.
             for (int d : {2, 11, 251})
                 QTest::addRow("%s: mod %d below 2^24", name, d)
                     << set << d << qint64(0) << qint64(1 << 24) << RemainderKind::exact;
-            // The noise's own moduli, with the short quotient.
-            for (int d : {31, 213})
-                QTest::addRow("%s: mod %d, short quotient", name, d)
-                    << set << d << qint64(0) << qint64(d << 15) << RemainderKind::shortQuotient;
+            // The remainder without corrections over what a block's bytes and
+            // every noise sum stay below: every divisor at both ends of the
+            // range, and the extremes over all of it.
+            for (int d = 2; d < 256; ++d) {
+                QTest::addRow("%s: mod %d below 2^16", name, d)
+                    << set << d << qint64(0) << qint64(1 << 16) << RemainderKind::small;
+                QTest::addRow("%s: mod %d near 2^20", name, d)
+                    << set << d << qint64((1 << 20) - (1 << 16)) << qint64(1 << 20)
+                    << RemainderKind::small;
+            }
+            for (int d : {2, 11, 173, 255})
+                QTest::addRow("%s: mod %d below 2^20", name, d)
+                    << set << d << qint64(0) << qint64(1 << 20) << RemainderKind::small;
             // The redundancy check's sums: every modulus near the top of the
             // range, and the extremes over all of it.
             for (int d = 11; d < 256; d += 2)

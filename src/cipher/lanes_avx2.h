@@ -33,6 +33,7 @@ struct Lanes8 {
     QUANTUM_AVX2 static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
     QUANTUM_AVX2 static V mullo(V a, V b) { return _mm256_mullo_epi32(a, b); }
     QUANTUM_AVX2 static V madd16(V a, V b) { return _mm256_madd_epi16(a, b); }
+    QUANTUM_AVX2 static V maximum(V a, V b) { return _mm256_max_epi32(a, b); }
     QUANTUM_AVX2 static V bitAnd(V a, V b) { return _mm256_and_si256(a, b); }
     QUANTUM_AVX2 static V bitOr(V a, V b) { return _mm256_or_si256(a, b); }
     QUANTUM_AVX2 static V bitXor(V a, V b) { return _mm256_xor_si256(a, b); }
@@ -45,6 +46,7 @@ struct Lanes8 {
     QUANTUM_AVX2 static F fset(float x) { return _mm256_set1_ps(x); }
     QUANTUM_AVX2 static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
     QUANTUM_AVX2 static F fsub(F a, F b) { return _mm256_sub_ps(a, b); }
+    QUANTUM_AVX2 static F fdiv(F a, F b) { return _mm256_div_ps(a, b); }
     QUANTUM_AVX2 static F fmadd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
 
     QUANTUM_AVX2 static M gt(V a, V b) { return _mm256_cmpgt_epi32(a, b); }

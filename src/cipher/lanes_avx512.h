@@ -33,6 +33,7 @@ struct Lanes16 {
     QUANTUM_AVX512 static V mullo(V a, V b) { return _mm512_mullo_epi32(a, b); }
     // a0*b0 + a1*b1 of the signed 16-bit halves of each lane.
     QUANTUM_AVX512 static V madd16(V a, V b) { return _mm512_madd_epi16(a, b); }
+    QUANTUM_AVX512 static V maximum(V a, V b) { return _mm512_max_epi32(a, b); }
     QUANTUM_AVX512 static V bitAnd(V a, V b) { return _mm512_and_si512(a, b); }
     QUANTUM_AVX512 static V bitOr(V a, V b) { return _mm512_or_si512(a, b); }
     QUANTUM_AVX512 static V bitXor(V a, V b) { return _mm512_xor_si512(a, b); }
@@ -45,6 +46,7 @@ struct Lanes16 {
     QUANTUM_AVX512 static F fset(float x) { return _mm512_set1_ps(x); }
     QUANTUM_AVX512 static F fmul(F a, F b) { return _mm512_mul_ps(a, b); }
     QUANTUM_AVX512 static F fsub(F a, F b) { return _mm512_sub_ps(a, b); }
+    QUANTUM_AVX512 static F fdiv(F a, F b) { return _mm512_div_ps(a, b); }
     // a*b + c
     QUANTUM_AVX512 static F fmadd(F a, F b, F c) { return _mm512_fmadd_ps(a, b, c); }
 

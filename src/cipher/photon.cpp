@@ -129,9 +129,8 @@ CipherOutcome encipherLines(const Key &key, CipherState &state, const QStringLis
     std::array<int, 64> residue{};
     auto byteSum = static_cast<std::uint64_t>(state.byteSum);
     const WideKernels *kernels = wideKernels();
-    std::optional<EncipherTables> tables;
-    if (kernels != nullptr && (tables = encipherTables(key)) && Noise)
-        tables->photonParts = photonNoiseParts(key);
+    const std::optional<EncipherTables> tables =
+        kernels != nullptr ? encipherTables(key) : std::nullopt;
 
     CipherOutcome outcome = startOutcome(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {

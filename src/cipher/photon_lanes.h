@@ -43,17 +43,25 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
             const EncipherTables::Residue &r = t.residues[j];
             V v = a[j];
             if constexpr (Noise) {
-                // ek = (rest + xint mod 11 + 2((base + 3a) mod 71)) mod 5,
-                // or the fallback where it leaves no room below 256.
-                const V parts = Lanes::gather<4>(t.photonParts.data() + 256 * j, v, valid);
+                // ek = (b*j + 3j + a + b + a*b + eda + tk) mod 5 with
+                // eda + tk = xint mod 11 + a + 2((base + 3a) mod 71).
                 const V y = smallRemainder(Lanes::add(base, times(v, 3)), 71, up71);
-                const V ek = smallRemainder(
-                    Lanes::add(Lanes::add(Lanes::bitAnd(parts, Lanes::set(0xFF)), xint11),
-                               Lanes::add(y, y)),
-                    5, up5);
-                const V choices = Lanes::bitAnd(Lanes::shr(parts, 8), Lanes::set(0xFF));
-                const V bounded = Lanes::blend(Lanes::gt(choices, ek), Lanes::shr(parts, 16), ek);
-                v = Lanes::add(v, shortTimes(bounded, r.modulus));
+                const V rest = plus(shortTimes(v, r.modulus + 2), r.photonConstant);
+                V ek =
+                    smallRemainder(Lanes::add(Lanes::add(rest, xint11), Lanes::add(y, y)), 5, up5);
+                if (r.photonBounded) {
+                    // Where ek is not below the count c of values that keep
+                    // a + b*ek below 256, max(1, (256 - a) div b), a mod c.
+                    const V count = Lanes::maximum(
+                        Lanes::truncate(Lanes::fmul(Lanes::toFloat(Lanes::sub(Lanes::set(256), v)),
+                                                    Lanes::fset(r.reciprocalUp))),
+                        Lanes::set(1));
+                    const V quotient =
+                        Lanes::truncate(Lanes::fdiv(Lanes::toFloat(v), Lanes::toFloat(count)));
+                    const V fallback = Lanes::sub(v, Lanes::mullo(quotient, count));
+                    ek = Lanes::blend(Lanes::gt(count, ek), fallback, ek);
+                }
+                v = Lanes::add(v, shortTimes(ek, r.modulus));
             }
             // The high digit first.
             const V indices =

@@ -51,6 +51,8 @@ std::optional<EncipherTables> encipherTables(const Key &key)
         r.constant = b + 2 * (j - 1);
         r.roomRest = (4095 - shift) % b;
         r.roomSpan = b * ((4095 - shift) / b + 1);
+        r.photonConstant = b * j + 3 * j + b;
+        r.photonBounded = (256 - (b - 1)) / b < 5;
         std::int32_t power = 1;
         for (int p = 0; p < t.bytePairs; ++p) {
             const std::int32_t low = power;

@@ -38,6 +38,9 @@ struct EncipherTables {
         std::int32_t constant;       // b + 2(j-1)
         std::int32_t roomRest;       // (4095 - shift) mod b
         std::int32_t roomSpan;       // b * ((4095 - shift) div b + 1)
+        // Photon's noise
+        std::int32_t photonConstant; // b*j + 3j + b
+        bool photonBounded;          // some a leaves fewer than five values of ek below 256
     };
 
     int length = 0; // bytes of a block
@@ -46,12 +49,10 @@ struct EncipherTables {
     std::int32_t offset213 = 0;            // Electron: the noise offset mod 213
     std::array<std::uint8_t, 64> digits{}; // Electron: the Base64 digits
     std::array<std::uint8_t, 16> hex{};    // Photon: the hexadecimal digits
-    std::vector<std::int32_t> photonParts; // Photon: [j-2][a], rest | choices << 8 | fallback << 16
     std::int32_t radix = 0;                // Proton: the radix of a residue pair
 };
 
 // The tables of the key; none when its blocks are too large for the kernels.
-// Photon's noise parts are left to the caller.
 std::optional<EncipherTables> encipherTables(const Key &key);
 
 // What the vector kernels need of one command to decipher: how the block's

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quantum {
 namespace {
@@ -79,6 +80,16 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
     V columns[Lanes::count];
     for (int first = 0; first < items; first += Lanes::count) {
         const int n = items - first < Lanes::count ? items - first : Lanes::count;
+        if (n <= 2) {
+            // A row or two left over: cheaper one pair at a time.
+            alignas(64) std::uint32_t pairs[2][Lanes::count];
+            for (int k = 0; k < n; ++k)
+                Lanes::store(pairs[k], rows[first + k]);
+            for (int l = 0; l < blocks; ++l)
+                for (int k = 0; k < n; ++k)
+                    std::memcpy(out + 2 * (l * items + first + k), &pairs[k][l], 4); // little-endian
+            continue;
+        }
 #pragma GCC unroll 16
         for (int k = 0; k < Lanes::count; ++k)
             columns[k] = k < n ? rows[first + k] : Lanes::zero();

@@ -87,7 +87,8 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
                 Lanes::store(pairs[k], rows[first + k]);
             for (int l = 0; l < blocks; ++l)
                 for (int k = 0; k < n; ++k)
-                    std::memcpy(out + 2 * (l * items + first + k), &pairs[k][l], 4); // little-endian
+                    std::memcpy(out + 2 * (l * items + first + k), &pairs[k][l],
+                                4); // little-endian
             continue;
         }
 #pragma GCC unroll 16

@@ -159,9 +159,16 @@ struct Lanes8 {
         }
         return result;
     }
+    // Index bytes below 64: each quarter of the table by the low four bits,
+    // then bits 4 and 5 (moved up to the top bit of the byte) choose.
     QUANTUM_AVX2 static V lookup(const Table64 &t, V idx)
     {
-        return lookupIn(t.t, 4, idx);
+        const V bit4 = _mm256_slli_epi16(idx, 3), bit5 = _mm256_slli_epi16(idx, 2);
+        const V low = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.t[0], idx),
+                                         _mm256_shuffle_epi8(t.t[1], idx), bit4);
+        const V high = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.t[2], idx),
+                                          _mm256_shuffle_epi8(t.t[3], idx), bit4);
+        return _mm256_blendv_epi8(low, high, bit5);
     }
     // Entries past the tables in use read as 0x80, as the unused entries hold.
     QUANTUM_AVX2 static V lookup(const Table128 &t, V idx)

@@ -5,6 +5,7 @@
 #include "cipher/small_divisor.h"
 #include "cipher/wide_block_reader.h"
 
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ public:
     BlockReader(const Key &key, const WideBlockReader::Digits &digits)
         : m_digits(digits), m_key(key), m_residues(key), m_wide(WideBlockReader::make(key, digits))
     {
+        prepareStreamWords();
     }
 
     // Proton: the key with an even number of residue positions.
@@ -32,6 +34,7 @@ public:
         : m_proton(units), m_byRadix(static_cast<std::uint32_t>(units.radix)), m_key(evenKey),
           m_residues(evenKey), m_wide(WideBlockReader::make(evenKey, units))
     {
+        prepareStreamWords();
     }
 
     int blockLength() const
@@ -39,8 +42,9 @@ public:
         return m_proton ? m_key.lastModulus / 2 : 2 * (m_key.lastModulus - 1);
     }
 
-    // The blocks of one line in order; put(bytes) receives the bytes of
-    // each. False as soon as a block cannot be read.
+    // The blocks of one line in order; put(bytes) receives the plaintext
+    // bytes of each, the key stream taken off. False as soon as a block
+    // cannot be read.
     template <typename Put> bool read(const QString &line, Put put)
     {
         const auto *units = reinterpret_cast<const char16_t *>(line.constData());
@@ -57,10 +61,14 @@ public:
                 return false;
             for (int b = 0; b < n; ++b) {
                 if (outcome == ReadOutcome::read) {
-                    for (int k = 0; k < m_key.length; ++k)
-                        bytes[k] = static_cast<quint8>(words[(k / 4) * group + b] >> (8 * (k % 4)));
+                    for (int c = 0; c * 4 < m_key.length; ++c)
+                        qToLittleEndian<quint32>(words[c * group + b] ^ m_streamWords[c],
+                                                 bytes.data() + 4 * c);
                 } else if (!readOne(from + b * blockLength(), bytes.data())) {
                     return false;
+                } else {
+                    for (int k = 0; k < m_key.length; ++k)
+                        bytes[k] ^= static_cast<quint8>(m_key.stream[k]);
                 }
                 put(bytes.data());
             }
@@ -69,6 +77,13 @@ public:
     }
 
 private:
+    // The key stream's bytes four to a word, least significant first.
+    void prepareStreamWords()
+    {
+        for (int k = 0; k < m_key.length; ++k)
+            m_streamWords[k / 4] |= std::uint32_t(m_key.stream[k] & 0xFF) << (8 * (k % 4));
+    }
+
     bool readOne(const char16_t *units, quint8 *bytes)
     {
         return m_proton ? readOneUnits(units, bytes) : readOnePairs(units, bytes);
@@ -121,6 +136,7 @@ private:
     ResidueSystem m_residues;
     std::unique_ptr<WideBlockReader> m_wide;
     std::array<int, 66> m_readBack{};
+    std::array<std::uint32_t, WideBlockReader::maxWords> m_streamWords{};
 };
 
 } // namespace quantum

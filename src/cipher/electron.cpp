@@ -291,10 +291,7 @@ CipherOutcome decipherElectron(const Key &key, const QStringList &lines)
         outcome.unitsRead += h;
         QString out(h / reader.blockLength() * length / 2, Qt::Uninitialized);
         UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
-        if (!reader.read(line, [&](const quint8 *bytes) {
-                for (int k = 0; k < length; ++k)
-                    writer.add((bytes[k] ^ key.stream[k]) & 0xFF);
-            })) {
+        if (!reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, length); })) {
             leave();
             continue;
         }

@@ -220,8 +220,8 @@ CipherOutcome decipherPhoton(const Key &key, const QStringList &lines)
         if (!reader.read(line, [&](const quint8 *bytes) {
                 for (int k = 0; k < length; ++k)
                     // Zero is the padding; the text area never holds U+0000.
-                    if (const int byte = (bytes[k] ^ key.stream[k]) & 0xFF; byte != 0)
-                        *o++ = static_cast<char16_t>(byte);
+                    if (bytes[k] != 0)
+                        *o++ = bytes[k];
             })) {
             leave();
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace quantum {
 
 // Joins deciphered bytes two by two into code units, high byte first, an odd
@@ -18,6 +20,19 @@ public:
         if (const int unit = m_high * 256 + byte; unit != 0)
             *m_out++ = static_cast<char16_t>(unit);
         m_high = -1;
+    }
+
+    // The bytes of a block, two at a time where no high byte waits.
+    void add(const quint8 *bytes, int count)
+    {
+        int k = 0;
+        if (m_high >= 0 && count > 0)
+            add(bytes[k++]);
+        for (; k + 1 < count; k += 2)
+            if (const int unit = bytes[k] * 256 + bytes[k + 1]; unit != 0)
+                *m_out++ = static_cast<char16_t>(unit);
+        if (k < count)
+            m_high = bytes[k];
     }
 
     char16_t *end() const { return m_out; }

@@ -1,20 +1,8 @@
 #include "cipher/mode_detection.h"
 
-#include "cipher/alphabets.h"
 #include "cipher/wide_kernels.h"
 
-#include <array>
-
 namespace quantum {
-
-namespace {
-
-bool isHexDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'F' && hexDigitValue(c) < 16;
-}
-
-} // namespace
 
 std::optional<CipherMode> detectCipherMode(const QStringList &lines)
 {

@@ -41,6 +41,12 @@ struct Lanes8 {
     QUANTUM_AVX2 static V shr(V a, int n) { return _mm256_srl_epi32(a, _mm_cvtsi32_si128(n)); }
     QUANTUM_AVX2 static V sra(V a, int n) { return _mm256_sra_epi32(a, _mm_cvtsi32_si128(n)); }
 
+    QUANTUM_AVX2 static V set16(std::int16_t x) { return _mm256_set1_epi16(x); }
+    QUANTUM_AVX2 static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    QUANTUM_AVX2 static V shr16(V a, int n) { return _mm256_srl_epi16(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX2 static V gt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+    QUANTUM_AVX2 static V eq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+
     QUANTUM_AVX2 static F toFloat(V a) { return _mm256_cvtepi32_ps(a); }
     QUANTUM_AVX2 static V truncate(F a) { return _mm256_cvttps_epi32(a); }
     QUANTUM_AVX2 static F fset(float x) { return _mm256_set1_ps(x); }

@@ -41,6 +41,19 @@ struct Lanes16 {
     QUANTUM_AVX512 static V shr(V a, int n) { return _mm512_srl_epi32(a, _mm_cvtsi32_si128(n)); }
     QUANTUM_AVX512 static V sra(V a, int n) { return _mm512_sra_epi32(a, _mm_cvtsi32_si128(n)); }
 
+    // The same on 16-bit halves; comparisons give all-ones halves.
+    QUANTUM_AVX512 static V set16(std::int16_t x) { return _mm512_set1_epi16(x); }
+    QUANTUM_AVX512 static V sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
+    QUANTUM_AVX512 static V shr16(V a, int n) { return _mm512_srl_epi16(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX512 static V gt16(V a, V b)
+    {
+        return _mm512_movm_epi16(_mm512_cmpgt_epi16_mask(a, b));
+    }
+    QUANTUM_AVX512 static V eq16(V a, V b)
+    {
+        return _mm512_movm_epi16(_mm512_cmpeq_epi16_mask(a, b));
+    }
+
     QUANTUM_AVX512 static F toFloat(V a) { return _mm512_cvtepi32_ps(a); }
     QUANTUM_AVX512 static V truncate(F a) { return _mm512_cvttps_epi32(a); }
     QUANTUM_AVX512 static F fset(float x) { return _mm512_set1_ps(x); }

@@ -1,6 +1,7 @@
 // Mode detection on arbitrary lines picks the mode that a plain reading of its rule
-// picks: three passes over every code unit, then the three decisions in
-// order, a later one overriding an earlier.
+// picks: each line without the spaces, tabs and no-break spaces around it, three
+// passes over every code unit, then the three decisions in order, a later one
+// overriding an earlier.
 
 #include "fuzz_input.h"
 
@@ -17,8 +18,29 @@ bool isUpperHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
 }
 
-std::optional<CipherMode> byThreePasses(const QStringList &lines)
+bool isBlank(QChar c)
 {
+    return c == u' ' || c == u'\t' || c.unicode() == 0xA0;
+}
+
+QStringList withoutBlanks(const QStringList &given)
+{
+    QStringList lines;
+    for (const QString &line : given) {
+        qsizetype first = 0;
+        qsizetype end = line.size();
+        while (first < end && isBlank(line[first]))
+            ++first;
+        while (end > first && isBlank(line[end - 1]))
+            --end;
+        lines.append(line.mid(first, end - first));
+    }
+    return lines;
+}
+
+std::optional<CipherMode> byThreePasses(const QStringList &given)
+{
+    const QStringList lines = withoutBlanks(given);
     qint64 g = 0; // code units above 255
     qint64 n = 0; // all code units
     qint64 s = 0; // code units below 256

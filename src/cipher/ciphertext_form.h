@@ -19,4 +19,9 @@ bool looksLikeCiphertext(QStringView line);
 // that does not look like ciphertext.
 bool holdsPlaintext(QStringView text);
 
+// The line without the spaces, tabs and no-break spaces that mail and chat
+// leave around a pasted ciphertext. No mode writes them, so what is left is
+// what deciphering and mode detection read.
+QStringView withoutSurroundingBlanks(QStringView line);
+
 } // namespace quantum

@@ -1,6 +1,7 @@
 #include "cipher/commands.h"
 
 #include "cipher/cipher_state.h"
+#include "cipher/ciphertext_form.h"
 #include "cipher/electron.h"
 #include "cipher/key_schedule.h"
 #include "cipher/mode_detection.h"
@@ -23,6 +24,39 @@ CipherOutcome refused(CipherMode mode, const QStringList &lines)
     outcome.lines = lines;
     outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
     return outcome;
+}
+
+// The lines as deciphering reads them, without the blanks around them, and
+// which lines lost some: only those are copied.
+struct LinesToRead {
+    QStringList lines;
+    std::vector<qsizetype> trimmed;
+};
+
+LinesToRead linesToRead(const QStringList &lines)
+{
+    LinesToRead read{lines, {}};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView part = withoutSurroundingBlanks(lines.at(i));
+        if (part.size() != lines.at(i).size()) {
+            read.lines[i] = part.toString();
+            read.trimmed.push_back(i);
+        }
+    }
+    return read;
+}
+
+CipherOutcome decipherIn(CipherMode mode, const Key &key, const QStringList &lines)
+{
+    switch (mode) {
+    case CipherMode::Proton:
+        return decipherProton(key, lines);
+    case CipherMode::Electron:
+        return decipherElectron(key, lines);
+    case CipherMode::Photon:
+        break;
+    }
+    return decipherPhoton(key, lines);
 }
 
 } // namespace
@@ -51,17 +85,15 @@ CipherOutcome decrypt(CipherState &state, const QString &password, const QString
     state.byteSum %= decryptByteSumModulus;
     if (password.size() < shortestPassword)
         return refused(chosenMode, lines);
-    const CipherMode mode = detectCipherMode(lines).value_or(chosenMode);
+    const LinesToRead read = linesToRead(lines);
+    const CipherMode mode = detectCipherMode(read.lines).value_or(chosenMode);
     const Key key = scheduleKey(password, state);
-    switch (mode) {
-    case CipherMode::Proton:
-        return decipherProton(key, lines);
-    case CipherMode::Electron:
-        return decipherElectron(key, lines);
-    case CipherMode::Photon:
-        break;
-    }
-    return decipherPhoton(key, lines);
+    CipherOutcome outcome = decipherIn(mode, key, read.lines);
+    // A line that does not decipher comes back exactly as it was given.
+    for (const qsizetype i : read.trimmed)
+        if (outcome.results[static_cast<std::size_t>(i)] != LineResult::Deciphered)
+            outcome.lines[i] = lines.at(i);
+    return outcome;
 }
 
 } // namespace quantum

@@ -1,5 +1,6 @@
 #include "cipher/mode_detection.h"
 
+#include "cipher/ciphertext_form.h"
 #include "cipher/wide_kernels.h"
 
 namespace quantum {
@@ -10,8 +11,9 @@ std::optional<CipherMode> detectCipherMode(const QStringList &lines)
     UnitCounts counts;
     bool digitLine = false; // a non-empty line of code units 48..70 only
     qint64 all = 0;
-    for (const QString &line : lines) {
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
+    for (const QString &whole : lines) {
+        const QStringView line = withoutSurroundingBlanks(whole);
+        const char16_t *units = reinterpret_cast<const char16_t *>(line.data());
         const qsizetype h = line.size();
         const qint64 inRange = counts.digitRange;
         if (kernels != nullptr)

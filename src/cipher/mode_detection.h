@@ -11,7 +11,8 @@ namespace quantum {
 // The mode whose ciphertext the lines look like, or none when the user's
 // choice should stand: all code units above 255 is Proton; all below 256 is
 // Electron, unless a non-empty line holds only the code units 48..70; all
-// upper-case hexadecimal digits is Photon.
+// upper-case hexadecimal digits is Photon. Each line is read without the
+// blanks around it (withoutSurroundingBlanks).
 std::optional<CipherMode> detectCipherMode(const QStringList &lines);
 
 } // namespace quantum

@@ -4,6 +4,7 @@
 
 using quantum::holdsPlaintext;
 using quantum::looksLikeCiphertext;
+using quantum::withoutSurroundingBlanks;
 
 class TestCiphertextForm : public QObject {
     Q_OBJECT
@@ -54,6 +55,28 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, plaintext);
         QCOMPARE(holdsPlaintext(text), plaintext);
+    }
+
+    void surroundingBlanks_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("spaces, tabs and no-break spaces around")
+            << QString::fromUtf16(u" \t\u00A0Abc+/9\u00A0\t ") << "Abc+/9";
+        QTest::newRow("blanks inside stay")
+            << QString::fromUtf16(u" AB \t\u00A0CD ") << QString::fromUtf16(u"AB \t\u00A0CD");
+        QTest::newRow("only blanks") << QString::fromUtf16(u"\u00A0 \t") << "";
+        QTest::newRow("nothing to take away") << "0F1E"
+                                              << "0F1E";
+        QTest::newRow("other spaces and line breaks are no blanks")
+            << QString::fromUtf16(u"\u2003\u3000AB\r\u2028")
+            << QString::fromUtf16(u"\u2003\u3000AB\r\u2028");
+    }
+    void surroundingBlanks()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, read);
+        QCOMPARE(withoutSurroundingBlanks(line).toString(), read);
     }
 };
 

@@ -64,6 +64,13 @@ private slots:
         QTest::newRow("long lines above 255")
             << QStringList{QString(100, QChar(u'\u4E00')), QString(33, QChar(u'\uFFFD'))}
             << std::optional{CipherMode::Proton};
+        QTest::newRow("hexadecimal with blanks around")
+            << QStringList{" 01AF\t", "\u00A099 \u00A0"} << std::optional{CipherMode::Photon};
+        QTest::newRow("units above 255 with blanks around and a blank line")
+            << QStringList{"\u00A0\u0416\u4E00 ", "\t"} << std::optional{CipherMode::Proton};
+        QTest::newRow("a space inside hexadecimal")
+            << QStringList{"01 AF"} << std::optional{CipherMode::Electron};
+        QTest::newRow("an em space is no blank around it") << QStringList{"01AF\u2003"} << none;
     }
     void detectCipherMode()
     {

@@ -477,6 +477,34 @@ private slots:
         }
     }
 
+    // Ciphertext pasted from mail or chat, with blanks around its lines.
+    void blanksAroundCiphertextAreReadPast_data() { addModes(); }
+    void blanksAroundCiphertextAreReadPast()
+    {
+        QFETCH(Mode, mode);
+        auto s = fixture::startedState();
+        const QStringList plain{"Meet me at five", "bring the map", "or not"};
+        const QStringList cipher = encipher(s, mode, "blanks", plain, true).lines;
+        QString damaged = cipher.at(2);
+        damaged.remove(damaged.size() / 2, 1);
+        const QStringList pasted{" " + cipher.at(0) + "\t", QChar(0xA0) + cipher.at(1) + " \u00A0",
+                                 "\t " + damaged + " ", " \t\u00A0"};
+
+        const CipherOutcome clean = decipher(s, Mode::Electron, "blanks", cipher);
+        const CipherOutcome outcome = decipher(s, Mode::Electron, "blanks", pasted);
+        QCOMPARE(outcome.mode, mode);
+        QCOMPARE(outcome.lines,
+                 (QStringList{plain.at(0), plain.at(1), pasted.at(2), pasted.at(3)}));
+        QCOMPARE(outcome.results, (std::vector{LineResult::Deciphered, LineResult::Deciphered,
+                                               LineResult::FailedCheck, LineResult::Empty}));
+        // The counts are of what the mode read: the lines without their blanks.
+        const qint64 damagedRead = mode == Mode::Electron ? 0 : damaged.size();
+        QCOMPARE(outcome.unitsRead, cipher.at(0).size() + cipher.at(1).size() + damagedRead);
+        QCOMPARE(outcome.unitsWritten, plain.at(0).size() + plain.at(1).size());
+        // Without blanks the counts stay those of every line.
+        QCOMPARE(clean.unitsRead, cipher.at(0).size() + cipher.at(1).size() + cipher.at(2).size());
+    }
+
     void plainTextIsNotDeciphered_data()
     {
         QTest::addColumn<Mode>("mode");

@@ -21,6 +21,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     wireHandlers();
     startUp();
     setUpAccessibility();
+    setUpToolTips();
 }
 
 MainWindow::~MainWindow() = default;

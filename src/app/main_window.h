@@ -5,7 +5,13 @@
 #include "encodings/line_conversion.h"
 
 #include <QRgb>
+#include <QSet>
 #include <QWidget>
+
+namespace quantum {
+struct CipherOutcome;
+struct Notice;
+} // namespace quantum
 
 class QCheckBox;
 class QLabel;
@@ -92,6 +98,10 @@ public:
     void lowerStripClicked();
     void convertText(quantum::Conversion (*convert)(const QStringList &));
 
+    // What a click on a colour strip runs now, for the band of that colour: the
+    // strip's tooltip, which follows the pointer.
+    QString stripToolTip(const ColorPicker *strip, const QColor &band) const;
+
     // Text files.
     void saveClicked();
     void openClicked();
@@ -134,9 +144,13 @@ private:
     void loadDesignState(); // sample text, fonts and sizes the form's description gives
     void wireHandlers();
     void setUpAccessibility(); // names for screen readers and the Tab order
+    void setUpToolTips();
     bool mayClose();
 
     void setCounts(qint64 read, qint64 written);
+    bool holdsUntouchedPrompt() const;
+    bool passwordCutUntold(const QString &password);
+    void tellAbout(const quantum::CipherOutcome &outcome, const quantum::Notice &notice);
     void listFolder();
     void computePower(EditBox *baseBox, EditBox *exponentBox);
 
@@ -149,4 +163,6 @@ private:
     bool m_explanationShown = false; // the calculator's explanation, once a run
     qint64 m_unitsRead = 0;          // by the last command that counts, for the status line
     qint64 m_unitsWritten = 0;
+    QString m_untouchedPrompt;       // the prompt word, until the user enters the password box
+    QSet<size_t> m_cutPasswordsTold; // hashes of long passwords Encrypt has said are cut
 };

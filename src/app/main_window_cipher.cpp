@@ -1,9 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/edit_box.h"
+#include "app/message_box.h"
 #include "app/text_area.h"
 #include "app/wait_cursor.h"
 #include "cipher/commands.h"
+#include "cipher/key_schedule.h"
+#include "cipher/outcome_notice.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +20,10 @@ constexpr QRgb black = 0xFF000000;
 
 const QString shortPassword = QStringLiteral("Password must be long, at least three characters");
 
+// The lines a notice speaks of are marked up to this many; the notice counts
+// them all, and marking a million lines would slow every repaint.
+constexpr qsizetype mostMarkedLines = 10'000;
+
 } // namespace
 
 quantum::CipherMode MainWindow::checkedMode() const
@@ -28,13 +35,47 @@ quantum::CipherMode MainWindow::checkedMode() const
     return quantum::CipherMode::Electron;
 }
 
+// The prompt word that start-up put into the password box is no password the
+// user chose: enciphering with it, then entering the box, would lose the key.
+bool MainWindow::holdsUntouchedPrompt() const
+{
+    return !m_untouchedPrompt.isNull() && passwordBox->text() == m_untouchedPrompt;
+}
+
+// Whether Encrypt has yet to say that this password is cut short: once for
+// each password, remembered by a hash with the run's own seed.
+bool MainWindow::passwordCutUntold(const QString &password)
+{
+    if (password.size() <= quantum::passwordUnitsUsed)
+        return false;
+    const size_t hash = qHash(password, QHashSeed::globalSeed());
+    if (m_cutPasswordsTold.contains(hash))
+        return false;
+    m_cutPasswordsTold.insert(hash);
+    return true;
+}
+
+// Marks the lines the command left against the user's wish and says why, in
+// one warning, after the text has been written.
+void MainWindow::tellAbout(const quantum::CipherOutcome &outcome, const quantum::Notice &notice)
+{
+    textArea->markLines(quantum::noticedLines(outcome, mostMarkedLines));
+    if (!notice.isEmpty())
+        MessageBox::warn(notice.text, notice.detail);
+}
+
 void MainWindow::encryptClicked()
 {
     const WaitCursor busy;
     closeFileList(70);
+    if (holdsUntouchedPrompt()) {
+        statusLine->setText(shortPassword);
+        return;
+    }
+    const QString password = passwordBox->text();
     const QStringList lines = textArea->lines();
-    const quantum::CipherOutcome outcome = quantum::encrypt(
-        m_cipher, checkedMode(), passwordBox->text(), lines, quantumBox->isChecked());
+    const quantum::CipherOutcome outcome =
+        quantum::encrypt(m_cipher, checkedMode(), password, lines, quantumBox->isChecked());
     if (outcome.refused) {
         statusLine->setText(shortPassword);
         return;
@@ -46,12 +87,17 @@ void MainWindow::encryptClicked()
     setCounts(outcome.unitsRead, outcome.unitsWritten);
     statusLine->setText(statusSummary());
     textArea->setFontColor(red);
+    tellAbout(outcome, quantum::encryptNotice(outcome, passwordCutUntold(password)));
 }
 
 void MainWindow::decryptClicked()
 {
     const WaitCursor busy;
     closeFileList(70);
+    if (holdsUntouchedPrompt()) {
+        statusLine->setText(shortPassword);
+        return;
+    }
     const QStringList lines = textArea->lines();
     const quantum::CipherOutcome outcome =
         quantum::decrypt(m_cipher, passwordBox->text(), lines, checkedMode());
@@ -73,4 +119,5 @@ void MainWindow::decryptClicked()
     passwordBox->setEnabled(false);
     startPasswordLock();
     textArea->setFontColor(black);
+    tellAbout(outcome, quantum::decryptNotice(outcome));
 }

@@ -76,6 +76,8 @@ void MainWindow::applyLanguage(const QString &code)
     };
     for (qsizetype i = 0; i < row->texts.size(); ++i)
         setters[i](row->texts.at(i));
+    // Until the user enters the box, the cipher commands refuse it.
+    m_untouchedPrompt = passwordBox->text();
 }
 
 void MainWindow::fillPaletteWithKeyboard(int keyboard)
@@ -91,6 +93,7 @@ void MainWindow::passwordBoxEntered()
 {
     m_paletteTarget = PaletteTarget::PasswordBox;
     unlockCipherCommands();
+    m_untouchedPrompt = QString(); // what the box holds now is the user's choice
 
     const auto clearPrompt = [this] {
         passwordBox->clear();

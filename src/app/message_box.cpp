@@ -42,6 +42,22 @@ void show(const QString &text)
     runDialog(box);
 }
 
+void warn(const QString &text, const QString &detail)
+{
+    if (handler()) {
+        handler()(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
+        return;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
+    box.setText(text);
+    box.setInformativeText(detail);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    runDialog(box);
+}
+
 void setHandler(Handler h)
 {
     handler() = std::move(h);

@@ -15,7 +15,12 @@ using Handler = std::function<void(const QString &text)>;
 // A notice with one button, which Enter and Escape press.
 void show(const QString &text);
 
-// Replaces the dialog; an empty handler brings the dialog back.
+// A warning about a command's result, with the reasons below the text and one
+// button, which Enter and Escape press. The handler of setHandler receives both
+// parts, an empty line apart.
+void warn(const QString &text, const QString &detail);
+
+// Replaces the dialogs of show() and warn(); an empty handler brings them back.
 void setHandler(Handler handler);
 
 enum class Answer { Save, Discard, Cancel };

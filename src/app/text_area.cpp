@@ -65,6 +65,7 @@ TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
     });
     // Whatever brought it, typing, a paste or an undo.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        clearMarks(); // they belong to the text as the command left it
         if (added > 0)
             noticeLongLines(from, from + added);
     });
@@ -238,6 +239,7 @@ void TextArea::setLines(const QStringList &lines)
 
 void TextArea::setLinesIfChanged(const QStringList &before, const QStringList &after)
 {
+    clearMarks(); // a command that changes no line ends the marks too
     if (after != before)
         setLines(after);
 }
@@ -298,6 +300,33 @@ void TextArea::insertText(const QString &text)
 QString TextArea::text() const
 {
     return lines().join(QChar(u'\n'));
+}
+
+void TextArea::markLines(const std::vector<qsizetype> &indexes)
+{
+    // Pale yellow, as a highlighter: red, black and the strips' colours stay readable on it.
+    QTextCharFormat marked;
+    marked.setBackground(QColor(0xFF, 0xF3, 0xA0));
+    marked.setProperty(QTextFormat::FullWidthSelection, true);
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(qsizetype(indexes.size()));
+    for (const qsizetype index : indexes) {
+        const QTextBlock block = document()->findBlockByNumber(int(index));
+        if (!block.isValid())
+            break;
+        QTextCursor line(block); // all of it, every screen line of a wrapped one
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        selections.append({line, marked});
+    }
+    setExtraSelections(selections);
+    m_marked = !selections.isEmpty();
+}
+
+void TextArea::clearMarks()
+{
+    if (m_marked)
+        setExtraSelections({});
+    m_marked = false;
 }
 
 void TextArea::setFontColor(QRgb argb)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // The text area. The rest of the program sees it as a list of lines, read and
 // replaced by index. Lines are read from the document's blocks, so no character
@@ -40,10 +41,14 @@ public:
     // The lines joined by line feeds, as Copy puts them on the clipboard.
     QString text() const;
 
+    // Gives the lines at these indexes, in ascending order, a background that
+    // stays until the text changes or the next command writes it.
+    void markLines(const std::vector<qsizetype> &indexes);
+    void clearMarks();
+
     void setFontColor(QRgb argb);
     QRgb fontColor() const;
     void setFontSize(int pointSize);
-
 
     // How much the undo history may keep of the texts that whole-text
     // replacements took away, in bytes, roughly; past it older steps are
@@ -78,5 +83,6 @@ private:
     bool m_blankLine = false;
     bool m_editing = false;
     bool m_longLines = false;  // some line is too long to wrap at word boundaries
+    bool m_marked = false;     // some lines are marked
     qint64 m_historyBytes = 0; // what the undo history keeps of replaced texts, roughly
 };

@@ -1,6 +1,7 @@
 #include "app/edit_box.h"
 #include "app/list_box.h"
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "app/text_area.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ class TestCipherCommands : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MainWindow> form;
+    QStringList m_messages;
 
     QString summary(int lines, qint64 read, qint64 written)
     {
@@ -40,10 +42,16 @@ class TestCipherCommands : public QObject {
 private slots:
     void init()
     {
+        m_messages.clear();
+        MessageBox::setHandler([this](const QString &text) { m_messages.append(text); });
         form = std::make_unique<MainWindow>();
         form->show();
     }
-    void cleanup() { form.reset(); }
+    void cleanup()
+    {
+        form.reset();
+        MessageBox::setHandler({});
+    }
 
     void shortPasswordOnlyShowsAMessage_data()
     {
@@ -191,6 +199,7 @@ private slots:
         QCOMPARE(f.textArea->lines(), cipher);
         QCOMPARE(f.statusLine->text(), summary(1, cipher.at(0).size(), 0));
         QCOMPARE(f.textArea->fontColor(), QRgb(0xFF000000));
+        QCOMPARE(m_messages.size(), 1); // the notice is tested with the others
     }
 };
 

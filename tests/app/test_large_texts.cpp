@@ -111,6 +111,10 @@ private slots:
             const QStringList cipher = memo();
             QCOMPARE(cipher.size(), text.size());
             QCOMPARE(cipher != text, enciphered);
+            // A line left as it was is told about, once.
+            QCOMPARE(m_messages.size(), enciphered ? 0 : 1);
+            if (!enciphered)
+                QVERIFY(m_messages.takeFirst().contains(QStringLiteral("too long")));
             click(form.decryptButton);
             QVERIFY2(memo() == text, qPrintable(mode->text()));
         }

@@ -5,10 +5,13 @@
 
 #include <QAbstractUndoItem>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -302,31 +305,18 @@ QString TextArea::text() const
     return lines().join(QChar(u'\n'));
 }
 
-void TextArea::markLines(const std::vector<qsizetype> &indexes)
+void TextArea::markLines(std::vector<qsizetype> indexes)
 {
-    // Pale yellow, as a highlighter: red, black and the strips' colours stay readable on it.
-    QTextCharFormat marked;
-    marked.setBackground(QColor(0xFF, 0xF3, 0xA0));
-    marked.setProperty(QTextFormat::FullWidthSelection, true);
-    QList<QTextEdit::ExtraSelection> selections;
-    selections.reserve(qsizetype(indexes.size()));
-    for (const qsizetype index : indexes) {
-        const QTextBlock block = document()->findBlockByNumber(int(index));
-        if (!block.isValid())
-            break;
-        QTextCursor line(block); // all of it, every screen line of a wrapped one
-        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        selections.append({line, marked});
-    }
-    setExtraSelections(selections);
-    m_marked = !selections.isEmpty();
+    m_markedLines = std::move(indexes);
+    viewport()->update();
 }
 
 void TextArea::clearMarks()
 {
-    if (m_marked)
-        setExtraSelections({});
-    m_marked = false;
+    if (m_markedLines.empty())
+        return;
+    m_markedLines.clear();
+    viewport()->update();
 }
 
 void TextArea::setFontColor(QRgb argb)
@@ -366,6 +356,28 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// The marks lie under the text, across the whole width, on every screen line
+// of a marked line; only the blocks in view are looked at.
+void TextArea::paintEvent(QPaintEvent *event)
+{
+    if (!m_markedLines.empty()) {
+        // Pale yellow, as a highlighter: red, black and the strips' colours stay readable on it.
+        const QColor marked(0xFF, 0xF3, 0xA0);
+        QPainter painter(viewport());
+        const QPointF offset = contentOffset();
+        const int bottom = event->rect().bottom();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QRectF area = blockBoundingGeometry(block).translated(offset);
+            if (area.top() > bottom)
+                break;
+            if (std::binary_search(m_markedLines.begin(), m_markedLines.end(),
+                                   qsizetype(block.blockNumber())))
+                painter.fillRect(QRectF(0, area.top(), viewport()->width(), area.height()), marked);
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 QMimeData *TextArea::createMimeDataFromSelection() const

@@ -43,8 +43,9 @@ public:
 
     // Gives the lines at these indexes, in ascending order, a background that
     // stays until the text changes or the next command writes it.
-    void markLines(const std::vector<qsizetype> &indexes);
+    void markLines(std::vector<qsizetype> indexes);
     void clearMarks();
+    const std::vector<qsizetype> &markedLines() const { return m_markedLines; }
 
     void setFontColor(QRgb argb);
     QRgb fontColor() const;
@@ -68,6 +69,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
@@ -83,6 +85,6 @@ private:
     bool m_blankLine = false;
     bool m_editing = false;
     bool m_longLines = false;  // some line is too long to wrap at word boundaries
-    bool m_marked = false;     // some lines are marked
     qint64 m_historyBytes = 0; // what the undo history keeps of replaced texts, roughly
+    std::vector<qsizetype> m_markedLines;
 };

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -33,8 +34,8 @@ const QString shortPassword = QStringLiteral("Password must be long, at least th
 QList<int> markedLines(const TextArea *area)
 {
     QList<int> lines;
-    for (const QTextEdit::ExtraSelection &mark : area->extraSelections())
-        lines.append(mark.cursor.blockNumber());
+    for (const qsizetype line : area->markedLines())
+        lines.append(int(line));
     return lines;
 }
 
@@ -107,6 +108,16 @@ private slots:
         QVERIFY(says(m_messages.first(), {"2 lines were not encrypted", "lines 2 and 3",
                                           "beyond Latin-1", "Electron or Proton"}));
         QCOMPARE(markedLines(f.textArea), (QList<int>{1, 2}));
+        // Across the whole width, under the text.
+        const QImage shown = f.textArea->viewport()->grab().toImage();
+        const auto rightEdgeOf = [&](int line) {
+            const QRect caret = f.textArea->cursorRect(
+                QTextCursor(f.textArea->document()->findBlockByNumber(line)));
+            return shown.pixelColor(shown.width() - 3, caret.center().y());
+        };
+        QCOMPARE(rightEdgeOf(1), QColor(0xFF, 0xF3, 0xA0));
+        QCOMPARE(rightEdgeOf(2), QColor(0xFF, 0xF3, 0xA0));
+        QCOMPARE(rightEdgeOf(0), f.textArea->palette().color(QPalette::Base));
         // The status line and the locks stay as they were.
         QVERIFY(f.statusLine->text().startsWith("Line: 3 Number of characters: "));
         QVERIFY(!f.encryptButton->isEnabled());

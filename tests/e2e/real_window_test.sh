@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Uses the real program in a virtual X server as a person would: clicks at the
 # controls' places, types a password, pastes a text of many scripts through the
-# clipboard, encrypts, copies, decrypts, undoes and redoes, saves and opens, and
-# compares what comes back on the clipboard with what went in, byte for byte;
-# then types, closes the window and answers its question.
+# clipboard, encrypts, copies, decrypts with a wrong password and dismisses the
+# warning, decrypts, undoes and redoes, saves and opens, and compares what comes
+# back on the clipboard with what went in, byte for byte; then types, closes the
+# window and answers its question.
 # Usage: real_window_test.sh PROGRAM REQUEST_CLOSE
 # (REQUEST_CLOSE: the program that asks a window to close, built from request_close.cpp)
 # Exits 77 (skipped) only when Xvfb, xdotool, xclip or that program is missing.
@@ -192,19 +193,36 @@ marked_secret() { timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null
 # The program's visible windows other than the main window, one a line.
 other_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" || true; }
 
+# Waits up to 10 s for a dialog of the program ("$1" says which) and gives it the focus.
+wait_for_dialog()
+{
+    local dialog=""
+    for _ in $(seq 50); do
+        dialog=$(other_windows | head -n 1)
+        [ -n "$dialog" ] && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended without showing $1"
+        sleep 0.2
+    done
+    [ -n "$dialog" ] || fail "$1 did not appear"
+    timeout 10 xdotool windowfocus --sync "$dialog" || fail "$1 took no focus"
+    sleep 0.3
+}
+
+# Waits up to 5 s for every dialog to go; "$1" says what failed otherwise.
+wait_for_no_dialog()
+{
+    for _ in $(seq 25); do
+        [ -z "$(other_windows)" ] && return 0
+        sleep 0.2
+    done
+    fail "$1"
+}
+
 # Closes the main window as its close button would, and waits for the question.
 close_and_wait_for_question()
 {
     "$request_close" "$window" || fail "could not ask the window to close"
-    for _ in $(seq 50); do
-        dialog=$(other_windows | head -n 1)
-        [ -n "$dialog" ] && break
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended without asking about the changed text"
-        sleep 0.2
-    done
-    [ -n "$dialog" ] || fail "no question appeared when the window with changed text was closed"
-    timeout 10 xdotool windowfocus --sync "$dialog" || fail "the question took no focus"
-    sleep 0.3
+    wait_for_dialog "the question about the changed text"
 }
 
 # --- A text of many scripts: accents, Cyrillic, Chinese, Arabic, Hebrew, an emoji
@@ -237,6 +255,23 @@ cp "$work/clipboard" "$work/cipher"
 ! marked_secret || fail "the ciphertext was marked secret for clipboard managers"
 [ "$(line_count "$work/cipher")" = "$plain_lines" ] ||
     fail "the ciphertext has $(line_count "$work/cipher") lines, the text $plain_lines"
+
+step "decrypting with a wrong password: a warning, which Enter dismisses, and the text stays"
+click Password
+keys End
+timeout 20 xdotool type --delay 30 "x" || fail "could not type"
+sleep 0.3
+click Dencrypt
+wait_for_dialog "the warning about the wrong password"
+keys Return
+wait_for_no_dialog "Enter did not dismiss the warning"
+printf 'stale' >"$work/stale"
+offer_clipboard "$work/stale"
+click Copy
+wait_for_clipboard "$work/cipher" "Dencrypt with a wrong password changed the text" equal
+sleep 3.2 # Dencrypt locks the password box for 3 s
+click Password
+keys End BackSpace
 
 step "pasting the ciphertext and decrypting it"
 click Clear
@@ -283,7 +318,6 @@ cmp -s "$work/plain-crlf" "$work/saved" ||
 step "opening $file_name into the emptied text area"
 click Clear
 click Open
-printf 'stale' >"$work/stale"
 offer_clipboard "$work/stale"
 click Copy
 wait_for_clipboard "$work/stale" "Copy after Open copied nothing" differ
@@ -302,11 +336,7 @@ timeout 20 xdotool type --delay 30 "$added" || fail "could not type"
 sleep 0.3
 close_and_wait_for_question
 keys Escape
-for _ in $(seq 25); do
-    [ -z "$(other_windows)" ] && break
-    sleep 0.2
-done
-[ -z "$(other_windows)" ] || fail "Escape did not take the question away"
+wait_for_no_dialog "Escape did not take the question away"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended although the question was cancelled"
 xdotool search --onlyvisible --pid "$program_pid" | grep -qx "$window" ||
     fail "the window went although the question was cancelled"
@@ -326,5 +356,5 @@ iconv -f UTF-16LE -t UTF-8 "$closing_file" | tail -c +4 >"$work/closing"
 cmp -s "$work/closing-crlf" "$work/closing" ||
     { show_difference "$work/closing-crlf" "$work/closing"; fail "the text saved on closing is another"; }
 
-echo "the real window encrypted, decrypted, undid, saved and opened $plain_lines lines exactly," \
-    "and saved the typed text when it was closed"
+echo "the real window encrypted, warned about a wrong password, decrypted, undid, saved and" \
+    "opened $plain_lines lines exactly, and saved the typed text when it was closed"

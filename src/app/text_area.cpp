@@ -284,6 +284,7 @@ void TextArea::clearLines()
 
 void TextArea::insertText(const QString &text)
 {
+    clearMarks(); // a paste of nothing ends them too
     if (text.isEmpty())
         return;
     QString lines = text;

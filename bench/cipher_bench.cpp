@@ -15,6 +15,7 @@
 #include "cipher/cipher_state.h"
 #include "cipher/commands.h"
 #include "cipher/instructions.h"
+#include "process/heap_pages.h"
 
 #include "process_memory.h"
 
@@ -248,18 +249,19 @@ int firstCommand(Mode mode, const QString &password, bool noise)
     return 0;
 }
 
-// With hugePages the heap of the new process is asked to use transparent huge
-// pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1): most of a first command's
-// extra time is the faults of the pages its text takes for the first time.
+// The new process starts as the program does, with transparent huge pages for
+// its heap; with plainPages it keeps 4 KB pages, as a program that did not
+// ask for them: most of a first command's extra time there is the faults of
+// the pages its text takes for the first time.
 std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row,
-                                                 bool hugePages)
+                                                 bool plainPages)
 {
     QProcess child;
-    if (hugePages) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1");
-        child.setProcessEnvironment(environment);
-    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("GLIBC_TUNABLES");
+    if (plainPages)
+        environment.insert("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0");
+    child.setProcessEnvironment(environment);
     child.start(program, {"--first-command", QString::number(int(row.mode)), row.password,
                           row.noise ? "1" : "0"});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
@@ -294,12 +296,13 @@ void libraryFigures(const QString &program)
                 "and Dencrypt, best of 9 warm runs);\n"
                 "x first: times the routines as first written; / gpg, / openssl: ratios to "
                 "them; fresh: the first Encrypt and\n"
-                "Dencrypt in a new process, warm/f the ratio of the warm pair to it, huge/f the "
-                "same with huge pages for the heap.\n",
+                "Dencrypt in a new process started as the program starts (huge pages for its "
+                "heap), warm/f the\n"
+                "ratio of the warm pair to it, 4k/f the same in a process that keeps 4 KB pages.\n",
                 quantum::nameOf(quantum::instructionSet()));
     std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s %6s\n", "mode",
                 "pass", "noise", "encipher", "decipher", "x first", "x first", "/ gpg", "/ gpg",
-                "/ ossl", "/ ossl", "fresh", "warm/f", "huge/f");
+                "/ ossl", "/ ossl", "fresh", "warm/f", "4k/f");
     for (const Row &row : rows()) {
         const QStringList &plain = row.mode == Mode::Photon ? latin1Text : unicodeText;
         const double mb = megabytes(codeUnits(plain));
@@ -333,7 +336,7 @@ void libraryFigures(const QString &program)
         const double sampleMb = megabytes(codeUnits(sample));
         const double encRate = mb / enc, decRate = mb / dec;
         const auto fresh = firstCommandInFreshProcess(program, row, false);
-        const auto freshHuge = firstCommandInFreshProcess(program, row, true);
+        const auto freshPlain = firstCommandInFreshProcess(program, row, true);
         const double warmPair = mb / (enc + dec);
         std::printf(
             "%-9s %4d %-7s | %8.1f %8.1f | %7.0fx %7.0fx | %6s %6s | %6s %6s | %6s %6s %6s%s\n",
@@ -346,7 +349,7 @@ void libraryFigures(const QString &program)
             qPrintable(ratio(encRate, openssl.encipher)),
             qPrintable(ratio(decRate, openssl.decipher)),
             fresh ? qPrintable(QString::number(*fresh, 'f', 1)) : "-",
-            qPrintable(ratio(warmPair, fresh)), qPrintable(ratio(warmPair, freshHuge)),
+            qPrintable(ratio(warmPair, fresh)), qPrintable(ratio(warmPair, freshPlain)),
             back == plain ? "" : "  (round trip failed)");
     }
 }
@@ -385,9 +388,11 @@ void formFigures()
 
 int main(int argc, char **argv)
 {
-    if (argc == 5 && QByteArray(argv[1]) == "--first-command")
+    if (argc == 5 && QByteArray(argv[1]) == "--first-command") {
+        restartWithHugePageHeap(argv);
         return firstCommand(static_cast<Mode>(std::atoi(argv[2]) % 3),
                             QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]) != 0);
+    }
 
     // Freed memory stays in the heap between the timed runs, as in a program
     // that has run a command before: otherwise every run pays again for the

@@ -1,9 +1,11 @@
 #include "app/application.h"
 #include "app/core_dumps.h"
 #include "app/main_window.h"
+#include "process/heap_pages.h"
 
 int main(int argc, char **argv)
 {
+    restartWithHugePageHeap(argv);
     disableCoreDumps(); // before the first secret can reach memory
     Application app(argc, argv);
     MainWindow form;

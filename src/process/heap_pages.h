@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The first whole-text command of a process spends most of its time in the
+// faults of the 4 KB pages its text touches for the first time. glibc backs
+// its heap with transparent huge pages when the tunable glibc.malloc.hugetlb=1
+// is set, and tunables are read only when a program starts: so the program
+// starts itself again, once, with the tunable added.
+
+// The GLIBC_TUNABLES value with the huge-page heap added to `current` (which
+// may be null), or nothing when `current` already says how the heap's pages
+// should be, so that a user's own choice (hugetlb=0, as under valgrind) stands.
+std::optional<std::string> tunablesWithHugePageHeap(const char *current);
+
+// Starts this program again with the huge-page heap when it lacks it. Call it
+// first thing in main, before any secret is in memory; it returns only when
+// the heap already has its setting or the program cannot be started again,
+// and then the program runs on as it is.
+void restartWithHugePageHeap(char **argv);

@@ -27,21 +27,21 @@ bool isBase64Digit(QChar c)
 }
 
 // Code units of a block of ciphertext.
-qsizetype blockLength(CipherMode mode, int xy)
+qsizetype blockLength(CipherMode mode, int last)
 {
-    return mode == CipherMode::Proton ? xy / 2 : 2 * (xy - 1);
+    return mode == CipherMode::Proton ? last / 2 : 2 * (last - 1);
 }
 
 // Plaintext code units that a block holds at most.
-double unitsPerBlock(CipherMode mode, int yk)
+double unitsPerBlock(CipherMode mode, int keyLength)
 {
-    return mode == CipherMode::Photon ? yk : yk / 2.0;
+    return mode == CipherMode::Photon ? keyLength : keyLength / 2.0;
 }
 
 // The decoder's length test: a whole number of blocks.
-bool lengthPasses(CipherMode mode, QStringView line, int xy)
+bool lengthPasses(CipherMode mode, QStringView line, int last)
 {
-    return !line.isEmpty() && line.size() % blockLength(mode, xy) == 0;
+    return !line.isEmpty() && line.size() % blockLength(mode, last) == 0;
 }
 
 // The decoder's character test: Proton takes code units from 256 up, Electron
@@ -164,13 +164,13 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
     reference::keySchedule(r, input.password, s.clock);
     checkKeySchedule(key, r);
 
-    const int xy = lastModulus(key, mode);
+    const int last = lastModulus(key, mode);
     qint64 read = 0;
     qint64 written = 0;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QString &line = input.lines.at(i);
         const QString &back = result.at(i);
-        const bool lengthOk = lengthPasses(mode, line, xy);
+        const bool lengthOk = lengthPasses(mode, line, last);
         if (!lengthOk || !charactersPass(mode, line))
             check(back == line, "a line failing the length or character test stays", line);
         const LineResult said = back != line                    ? LineResult::Deciphered
@@ -182,7 +182,7 @@ void checkDecipher(CipherMode mode, const std::uint8_t *data, std::size_t size)
         // line is one that was deciphered.
         if (back != line) {
             check(!back.contains(QChar(u'\0')), "a deciphered line holds no U+0000", line);
-            const qsizetype blocks = line.size() / blockLength(mode, xy);
+            const qsizetype blocks = line.size() / blockLength(mode, last);
             check(back.size() <= blocks * unitsPerBlock(mode, key.length),
                   "a deciphered line holds at most the bytes of its blocks", line);
             written += back.size();

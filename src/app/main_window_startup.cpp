@@ -95,8 +95,8 @@ void MainWindow::loadDesignState()
 void MainWindow::startUp()
 {
     m_cipher = quantum::CipherState();
-    const QDateTime myTime = QDateTime::currentDateTime();
-    const QString when = dateAndTime(myTime);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString when = dateAndTime(now);
     m_explanationShown = false;
     statusLine->setText(QStringLiteral("Virtual quantum machine : ") + when);
     m_paletteTarget = PaletteTarget::PasswordBox;

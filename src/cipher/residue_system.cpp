@@ -102,15 +102,15 @@ ResidueSystem::ResidueSystem(const Key &key)
     }
 }
 
-bool ResidueSystem::decode(const int *yn, quint8 *bytes)
+bool ResidueSystem::decode(const int *readBack, quint8 *bytes)
 {
     // Each value read back reduced by its modulus, truncating; one below zero
     // takes the digit-by-digit path.
     std::array<std::uint32_t, maxModuli> residue;
     if (!m_small) {
         for (int i = 0; i < m_count; ++i)
-            if (!reduce(yn[i + 2], i, residue[i]))
-                return decodeDigitByDigit(yn, bytes);
+            if (!reduce(readBack[i + 2], i, residue[i]))
+                return decodeDigitByDigit(readBack, bytes);
         return decodeLarge(residue.data(), bytes);
     }
 
@@ -122,24 +122,24 @@ bool ResidueSystem::decode(const int *yn, quint8 *bytes)
     // branch predictable.
     std::uint32_t highest = 0;
     for (int i = 0; i < m_count; ++i)
-        highest |= static_cast<std::uint32_t>(yn[i + 2]);
+        highest |= static_cast<std::uint32_t>(readBack[i + 2]);
     std::array<std::uint32_t, 3> check;
     std::uint64_t sum = 0;
     if (highest < 256) {
         for (int c = 0; c < 3; ++c)
             check[c] = m_lowResidues[static_cast<std::size_t>(m_base + c) * 256 +
-                                     static_cast<std::uint32_t>(yn[m_base + c + 2])];
+                                     static_cast<std::uint32_t>(readBack[m_base + c + 2])];
         for (int i = 0; i < m_base; ++i)
             sum += m_smallTerms[static_cast<std::size_t>(i) * 256 +
-                                static_cast<std::uint32_t>(yn[i + 2])];
+                                static_cast<std::uint32_t>(readBack[i + 2])];
     } else {
         for (int c = 0; c < 3; ++c)
-            if (!reduce(yn[m_base + c + 2], m_base + c, check[c]))
-                return decodeDigitByDigit(yn, bytes);
+            if (!reduce(readBack[m_base + c + 2], m_base + c, check[c]))
+                return decodeDigitByDigit(readBack, bytes);
         for (int i = 0; i < m_base; ++i) {
             std::uint32_t r;
-            if (!reduce(yn[i + 2], i, r))
-                return decodeDigitByDigit(yn, bytes);
+            if (!reduce(readBack[i + 2], i, r))
+                return decodeDigitByDigit(readBack, bytes);
             sum += m_smallTerms[static_cast<std::size_t>(i) * 256 + r];
         }
     }

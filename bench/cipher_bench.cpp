@@ -1,5 +1,6 @@
 // Prints the cipher's speed with the instruction set in use (QUANTUM_INSTRUCTIONS):
 // each mode and direction in the library beside the routines as first written,
+// on 1 and 2 threads,
 // gpg and openssl on the same bytes, the first command in a fresh process, the
 // Encrypt and Dencrypt commands on the window for a 10 MB text, and the memory
 // the program holds.
@@ -7,6 +8,7 @@
 //     cipher_bench                       all figures
 //     cipher_bench --first-command M P N one Encrypt and Dencrypt in this fresh
 //                                        process (mode 0-2, password, noise 0/1)
+//     cipher_bench --threads             the figures on 1 and 2 threads only
 #include "reference_cipher.h"
 
 #include "app/edit_box.h"
@@ -80,6 +82,25 @@ double processorSecondsOf(const std::function<void()> &work, int runs = 9)
         best = std::min(best, threadSeconds() - start);
     }
     return best;
+}
+
+// Wall-clock seconds of the work, the best of `runs` after one run that is not
+// timed: for the work on several threads, whose processor time is spread.
+double wallSecondsOf(const std::function<void()> &work, int runs = 9)
+{
+    work();
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run)
+        best = std::min(best, secondsOf(work));
+    return best;
+}
+
+// The figures per processor second are of the calling thread alone.
+quantum::RunOptions oneThread()
+{
+    quantum::RunOptions options;
+    options.threads = 1;
+    return options;
 }
 
 double megabytes(qint64 codeUnits)
@@ -242,8 +263,8 @@ int firstCommand(Mode mode, const QString &password, bool noise)
     quantum::CipherState s;
     QStringList back;
     const double start = threadSeconds();
-    const QStringList cipher = quantum::encrypt(s, mode, password, plain, noise).lines;
-    back = quantum::decrypt(s, password, cipher, mode).lines;
+    const QStringList cipher = quantum::encrypt(s, mode, password, plain, noise, oneThread()).lines;
+    back = quantum::decrypt(s, password, cipher, mode, oneThread()).lines;
     const double seconds = threadSeconds() - start;
     std::printf("%.3f\n", back == plain ? megabytes(codeUnits(plain)) / seconds : 0.0);
     return 0;
@@ -308,11 +329,13 @@ void libraryFigures(const QString &program)
         const double mb = megabytes(codeUnits(plain));
         quantum::CipherState s;
         QStringList cipher;
-        const double enc = processorSecondsOf(
-            [&] { cipher = quantum::encrypt(s, row.mode, row.password, plain, row.noise).lines; });
+        const double enc = processorSecondsOf([&] {
+            cipher =
+                quantum::encrypt(s, row.mode, row.password, plain, row.noise, oneThread()).lines;
+        });
         QStringList back;
         const double dec = processorSecondsOf(
-            [&] { back = quantum::decrypt(s, row.password, cipher, row.mode).lines; });
+            [&] { back = quantum::decrypt(s, row.password, cipher, row.mode, oneThread()).lines; });
 
         // The routines as first written, on a sample of the same text.
         const QStringList sample = plain.mid(0, 200);
@@ -354,6 +377,47 @@ void libraryFigures(const QString &program)
     }
 }
 
+// Each mode on 1 and 2 threads, by the clock on the wall: the threads share
+// one text, with the "Quantum" noise where the mode has it.
+void threadFigures()
+{
+    const QStringList unicodeText = sampleText(sampleUnits, false);
+    const QStringList latin1Text = sampleText(sampleUnits, true);
+    std::printf("\nThreads: MB/s of plaintext UTF-16 by the wall clock (best of 9 warm runs), "
+                "3-character password, \"Quantum\" on where the mode has it; machine load "
+                "counts here.\n");
+    std::printf("%-9s | %8s %8s | %8s %8s | %s\n", "mode", "enc 1", "enc 2", "dec 1", "dec 2",
+                "enc, dec 2/1");
+    for (Mode mode : {Mode::Proton, Mode::Electron, Mode::Photon}) {
+        const QStringList &plain = mode == Mode::Photon ? latin1Text : unicodeText;
+        const double mb = megabytes(codeUnits(plain));
+        double enc[2], dec[2];
+        bool same = true;
+        QStringList firstCipher;
+        for (int threads : {1, 2}) {
+            quantum::RunOptions options;
+            options.threads = threads;
+            quantum::CipherState s;
+            s.clock = [] { return quantum::Moment{46000, 0.5}; };
+            QStringList cipher, back;
+            const quantum::CipherState start = s;
+            enc[threads - 1] = mb / wallSecondsOf([&] {
+                                   s = start;
+                                   cipher =
+                                       quantum::encrypt(s, mode, "abc", plain, true, options).lines;
+                               });
+            dec[threads - 1] = mb / wallSecondsOf([&] {
+                                   back = quantum::decrypt(s, "abc", cipher, mode, options).lines;
+                               });
+            same = same && back == plain && (threads == 1 || cipher == firstCipher);
+            firstCipher = cipher;
+        }
+        std::printf("%-9s | %8.1f %8.1f | %8.1f %8.1f | %5.2f %5.2f%s\n", nameOf(mode), enc[0],
+                    enc[1], dec[0], dec[1], enc[1] / enc[0], dec[1] / dec[0],
+                    same ? "" : "  (threads changed the result)");
+    }
+}
+
 void formFigures()
 {
     std::printf("\n");
@@ -388,6 +452,10 @@ void formFigures()
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && QByteArray(argv[1]) == "--threads") {
+        threadFigures();
+        return 0;
+    }
     if (argc == 5 && QByteArray(argv[1]) == "--first-command") {
         restartWithHugePageHeap(argv);
         return firstCommand(static_cast<Mode>(std::atoi(argv[2]) % 3),
@@ -411,6 +479,7 @@ int main(int argc, char **argv)
         return residentKilobytes();
     }());
     libraryFigures(QCoreApplication::applicationFilePath());
+    threadFigures();
     formFigures();
     std::printf("Peak resident memory: %ld kB\n", peakKilobytes());
     return 0;

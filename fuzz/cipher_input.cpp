@@ -3,9 +3,6 @@
 #include "fuzz_input.h"
 
 #include "cipher/cipher_state.h"
-#include "cipher/electron.h"
-#include "cipher/photon.h"
-#include "cipher/proton.h"
 
 #include <random>
 
@@ -39,19 +36,6 @@ CipherState startedState(std::uint32_t seed)
         return int(generator() % std::uint32_t(upper + 1));
     };
     return s;
-}
-
-CipherOutcome decipherInMode(const Key &key, CipherMode mode, const QStringList &lines)
-{
-    switch (mode) {
-    case CipherMode::Proton:
-        return decipherProton(key, lines);
-    case CipherMode::Electron:
-        return decipherElectron(key, lines);
-    case CipherMode::Photon:
-        break;
-    }
-    return decipherPhoton(key, lines);
 }
 
 } // namespace quantum::fuzz

@@ -11,7 +11,6 @@
 namespace quantum {
 
 struct CipherState;
-struct Key;
 
 namespace fuzz {
 
@@ -30,9 +29,6 @@ std::uint32_t seedOf(const std::uint8_t *data, std::size_t size);
 // A cipher state as start-up leaves it, with a clock and random source fixed
 // by `seed`, so that an input always draws the same noise.
 CipherState startedState(std::uint32_t seed = 0);
-
-// A mode's own deciphering, whatever mode the text shows.
-CipherOutcome decipherInMode(const Key &key, CipherMode mode, const QStringList &lines);
 
 } // namespace fuzz
 } // namespace quantum

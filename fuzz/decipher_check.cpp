@@ -7,6 +7,7 @@
 #include "cipher/cipher_state.h"
 #include "cipher/commands.h"
 #include "cipher/key_schedule.h"
+#include "cipher/line_ciphers.h"
 
 #include <QStringView>
 

@@ -5,7 +5,7 @@
 // (cipherInputFromBytes), and all of them together fix the clock and random
 // source of the noise. A line the mode enciphers has the ciphertext form of
 // the mode and is the reference routines' ciphertext; a line it refuses stays
-// as it is both ways.
+// as it is both ways. On two threads both ways give what one pass gives.
 
 #include "cipher_input.h"
 #include "fuzz_input.h"
@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList &lines = input.lines;
 
     CipherState s = fuzz::startedState(fuzz::seedOf(data, size));
+    CipherState threaded = s;
     // The reference draws the same noise weights from a copy of the clock and
     // random source; the sums at start-up are below what the commands reduce
     // them by.
@@ -118,7 +119,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::check(enciphered.unitsWritten == written,
                 "the count of units written is of the ciphertexts");
 
+    // On two threads, in pieces of a few code units each, both ways give what
+    // one pass gives, and leave the same sums.
+    RunOptions twoThreads;
+    twoThreads.threads = 2;
+    twoThreads.unitsPerPiece = 8;
+    const CipherOutcome inPieces =
+        encrypt(threaded, mode, input.password, lines, quantum, twoThreads);
+    fuzz::check(inPieces.lines == cipher && inPieces.results == enciphered.results &&
+                    inPieces.unitsRead == enciphered.unitsRead &&
+                    inPieces.unitsWritten == enciphered.unitsWritten,
+                "two threads encipher as one pass");
+    fuzz::check(threaded.byteSum == s.byteSum && threaded.residueSum == s.residueSum,
+                "two threads carry the sums as one pass");
+    const CipherOutcome backInPieces = decrypt(threaded, input.password, cipher, mode, twoThreads);
+
     const CipherOutcome deciphered = decrypt(s, input.password, cipher, mode);
+    fuzz::check(backInPieces.lines == deciphered.lines &&
+                    backInPieces.results == deciphered.results &&
+                    backInPieces.unitsRead == deciphered.unitsRead &&
+                    backInPieces.unitsWritten == deciphered.unitsWritten,
+                "two threads decipher as one pass");
     const QStringList &back = deciphered.lines;
     fuzz::check(back.size() == lines.size(), "deciphering keeps the line count");
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -4,6 +4,15 @@
 
 namespace quantum {
 
+CipherOutcome untouchedOutcome(CipherMode mode, const QStringList &lines)
+{
+    CipherOutcome outcome;
+    outcome.mode = mode;
+    outcome.lines = lines;
+    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
+    return outcome;
+}
+
 QList<qsizetype> CipherOutcome::linesWith(LineResult result, qsizetype limit) const
 {
     QList<qsizetype> numbers;

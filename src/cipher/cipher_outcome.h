@@ -25,7 +25,8 @@ enum class LineResult : std::uint8_t {
 // them, what happened to each, and the code units read and written as the
 // status line counts them.
 struct CipherOutcome {
-    bool refused = false; // the password was too short: nothing was done
+    bool refused = false;   // the password was too short: nothing was done
+    bool cancelled = false; // stopped on request: nothing was done
     CipherMode mode = CipherMode::Electron;
     QStringList lines;
     std::vector<LineResult> results;
@@ -36,5 +37,9 @@ struct CipherOutcome {
     QList<qsizetype> linesWith(LineResult result, qsizetype limit) const;
     qsizetype count(LineResult result) const;
 };
+
+// The lines as given, every one Empty and nothing counted: where the work of
+// a command starts, and what a refused or cancelled command returns.
+CipherOutcome untouchedOutcome(CipherMode mode, const QStringList &lines);
 
 } // namespace quantum

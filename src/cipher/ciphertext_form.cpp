@@ -42,6 +42,11 @@ bool hasCiphertextForm(CipherMode mode, QStringView line)
     return std::all_of(units, end, isHexDigit);
 }
 
+LineResult undecipheredResult(CipherMode mode, QStringView line)
+{
+    return hasCiphertextForm(mode, line) ? LineResult::FailedCheck : LineResult::NotCiphertext;
+}
+
 bool looksLikeCiphertext(QStringView line)
 {
     return !line.isEmpty() && (hasCiphertextForm(CipherMode::Proton, line) ||

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cipher/cipher_mode.h"
+#include "cipher/cipher_outcome.h"
 
 #include <QStringView>
 
@@ -10,6 +10,10 @@ namespace quantum {
 // written with: a code unit from U+0100 on (Proton), a Base64 digit
 // (Electron), an upper-case hexadecimal digit (Photon).
 bool hasCiphertextForm(CipherMode mode, QStringView line);
+
+// What a non-empty line that does not decipher in `mode` is called: a line
+// in the mode's characters failed the check, any other is no ciphertext.
+LineResult undecipheredResult(CipherMode mode, QStringView line);
 
 // Whether a non-empty line has the form of some mode's ciphertext (Photon's
 // digits are Base64 digits too).

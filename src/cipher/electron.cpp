@@ -3,7 +3,6 @@
 #include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/block_reading.h"
-#include "cipher/cipher_state.h"
 #include "cipher/ciphertext_form.h"
 #include "cipher/electron_noise.h"
 #include "cipher/key_schedule.h"
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -200,107 +200,167 @@ private:
     EncipherTables m_tables;
 };
 
-CipherOutcome startOutcome(const QStringList &lines)
-{
-    CipherOutcome outcome;
-    outcome.mode = CipherMode::Electron;
-    outcome.lines = lines;
-    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
-    return outcome;
-}
+class ElectronEncipherer final : public LineEncipherer {
+public:
+    ElectronEncipherer(const Key &key, bool noise, const std::function<Moment()> &clock)
+        : m_last(key.lastModulus), m_length(key.length), m_noise(noise), m_clock(clock),
+          m_source(key.stream.data(), key.length)
+    {
+        if (const WideKernels *kernels = wideKernels())
+            if (auto tables = encipherTables(key)) {
+                m_wide.emplace(*kernels, std::move(*tables));
+                return;
+            }
+        m_narrow.emplace(key);
+    }
 
-template <typename Draw>
-CipherOutcome encipherLines(const Key &key, CipherState &state, const Draw &draw,
-                            const QStringList &lines, bool noise)
-{
-    const int last = key.lastModulus, length = key.length;
-    NoiseClock clock(state.clock);
-    BlockSource source(key.stream.data(), length);
-    RunningSums sums(static_cast<std::uint64_t>(last + 1) +
-                         static_cast<std::uint64_t>(state.byteSum),
-                     static_cast<std::uint64_t>(state.residueSum));
-    ClockShare clockShare;
+    Tally encipher(Lines lines, CarriedSums &carried, LineSink out) override
+    {
+        NoiseClock clock(m_clock);
+        ClockShare share;
+        RunningSums sums = runningSums(carried);
+        Tally tally;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const qsizetype blocks = load(lines[i], out.results[i]);
+            if (blocks == 0)
+                continue;
+            tally.read += lines[i].size();
+            QString text(blocks * 2 * (m_last - 1), Qt::Uninitialized);
+            draw(blocks, m_noise, sums, clock, share, reinterpret_cast<char16_t *>(text.data()));
+            tally.written += text.size();
+            out.lines[i] = std::move(text);
+            out.results[i] = LineResult::Enciphered;
+        }
+        carried = carriedSums(sums);
+        return tally;
+    }
 
-    CipherOutcome outcome = startOutcome(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+    void advance(Lines lines, CarriedSums &carried) override
+    {
+        // The sums move the same with or without the noise: the digits without
+        // it are the cheaper way to the residues, and are thrown away.
+        NoiseClock clock(m_clock);
+        ClockShare share;
+        RunningSums sums = runningSums(carried);
+        LineResult unused = LineResult::Empty;
+        for (const QString &line : lines) {
+            const qsizetype blocks = load(line, unused);
+            if (blocks == 0)
+                continue;
+            m_scratch.resize(static_cast<std::size_t>(blocks * 2 * (m_last - 1)));
+            draw(blocks, false, sums, clock, share, m_scratch.data());
+        }
+        carried = carriedSums(sums);
+    }
+
+private:
+    // The blocks of a line loaded into the source, or 0 for a line left as
+    // it is, with its result.
+    qsizetype load(const QString &line, LineResult &result)
+    {
         const qsizetype h = line.size();
         if (h == 0)
-            continue;
+            return 0;
         if (h > longestLine) {
-            outcome.results[i] = LineResult::TooLong;
-            continue;
+            result = LineResult::TooLong;
+            return 0;
         }
-        outcome.unitsRead += h;
-        source.loadUnits(line);
-        const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
-        QString out(blocks * 2 * (last - 1), Qt::Uninitialized);
-        draw.drawLine(source, blocks, noise, sums, clock, clockShare,
-                      reinterpret_cast<char16_t *>(out.data()));
-        outcome.unitsWritten += out.size();
-        outcome.lines[i] = std::move(out);
-        outcome.results[i] = LineResult::Enciphered;
+        m_source.loadUnits(line);
+        return 2 * h / m_length + (h % m_length != 0 ? 1 : 0);
     }
-    state.byteSum = static_cast<qint64>(sums.t) - (last + 1);
-    state.residueSum = static_cast<qint64>(sums.residues);
-    return outcome;
-}
+
+    void draw(qsizetype blocks, bool noise, RunningSums &sums, NoiseClock &clock, ClockShare &share,
+              char16_t *out) const
+    {
+        if (m_wide)
+            m_wide->drawLine(m_source, blocks, noise, sums, clock, share, out);
+        else
+            m_narrow->drawLine(m_source, blocks, noise, sums, clock, share, out);
+    }
+
+    // The running value t counts the key's last modulus plus one beyond the byte sum.
+    RunningSums runningSums(const CarriedSums &carried) const
+    {
+        return {carried.bytes + static_cast<std::uint64_t>(m_last + 1), carried.residues};
+    }
+    CarriedSums carriedSums(const RunningSums &sums) const
+    {
+        return {sums.t - static_cast<std::uint64_t>(m_last + 1), sums.residues};
+    }
+
+    int m_last, m_length;
+    bool m_noise;
+    std::function<Moment()> m_clock;
+    BlockSource m_source;
+    std::optional<WideDigitDraw> m_wide;
+    std::optional<NarrowDigitDraw> m_narrow;
+    std::vector<char16_t> m_scratch;
+};
+
+class ElectronDecipherer final : public LineDecipherer {
+public:
+    explicit ElectronDecipherer(const Key &key) : m_length(key.length), m_reader(key, digitsOf(key))
+    {
+    }
+
+    Tally decipher(Lines lines, LineSink out) override
+    {
+        Tally tally;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QString &line = lines[i];
+            const qsizetype h = line.size();
+            if (h == 0)
+                continue;
+            if (h % m_reader.blockLength() != 0) {
+                out.results[i] = undecipheredResult(CipherMode::Electron, line);
+                continue;
+            }
+            tally.read += h;
+            QString text(h / m_reader.blockLength() * m_length / 2, Qt::Uninitialized);
+            UnitWriter writer(reinterpret_cast<char16_t *>(text.data()));
+            if (!m_reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, m_length); })) {
+                out.results[i] = undecipheredResult(CipherMode::Electron, line);
+                continue;
+            }
+            text.truncate(writer.end() - reinterpret_cast<char16_t *>(text.data()));
+            tally.written += text.size();
+            out.lines[i] = std::move(text);
+            out.results[i] = LineResult::Deciphered;
+        }
+        return tally;
+    }
+
+private:
+    // Base64 digit values, the low digit first; -1 for every other character,
+    // which marks a line as foreign.
+    static WideBlockReader::Digits digitsOf(const Key &key)
+    {
+        WideBlockReader::Digits digits;
+        digits.value.fill(-1);
+        for (int d = 0; d < 64; ++d)
+            digits.value[alphabets().digit[d]] = static_cast<std::int8_t>(d);
+        digits.firstWeight = 1;
+        digits.secondWeight = 64;
+        for (int k = 2; k <= key.lastModulus; ++k)
+            digits.shift[k - 2] = key.stream[k - 2] & 0xFF;
+        return digits;
+    }
+
+    int m_length;
+    BlockReader m_reader;
+};
 
 } // namespace
 
-CipherOutcome encipherElectron(const Key &key, CipherState &state, const QStringList &lines,
-                               bool noise)
+std::unique_ptr<LineEncipherer> electronEncipherer(const Key &key, bool noise,
+                                                   const std::function<Moment()> &clock)
 {
-    if (const WideKernels *kernels = wideKernels())
-        if (auto tables = encipherTables(key))
-            return encipherLines(key, state, WideDigitDraw(*kernels, std::move(*tables)), lines,
-                                 noise);
-    return encipherLines(key, state, NarrowDigitDraw(key), lines, noise);
+    return std::make_unique<ElectronEncipherer>(key, noise, clock);
 }
 
-CipherOutcome decipherElectron(const Key &key, const QStringList &lines)
+std::unique_ptr<LineDecipherer> electronDecipherer(const Key &key)
 {
-    const int length = key.length;
-    // Base64 digit values, the low digit first; -1 for every other character,
-    // which marks a line as foreign.
-    WideBlockReader::Digits digits;
-    digits.value.fill(-1);
-    for (int d = 0; d < 64; ++d)
-        digits.value[alphabets().digit[d]] = static_cast<std::int8_t>(d);
-    digits.firstWeight = 1;
-    digits.secondWeight = 64;
-    for (int k = 2; k <= key.lastModulus; ++k)
-        digits.shift[k - 2] = key.stream[k - 2] & 0xFF;
-    BlockReader reader(key, digits);
-
-    CipherOutcome outcome = startOutcome(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype h = line.size();
-        if (h == 0)
-            continue;
-        const auto leave = [&] {
-            outcome.results[i] = hasCiphertextForm(CipherMode::Electron, line)
-                                     ? LineResult::FailedCheck
-                                     : LineResult::NotCiphertext;
-        };
-        if (h % reader.blockLength() != 0) {
-            leave();
-            continue;
-        }
-        outcome.unitsRead += h;
-        QString out(h / reader.blockLength() * length / 2, Qt::Uninitialized);
-        UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
-        if (!reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, length); })) {
-            leave();
-            continue;
-        }
-        out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
-        outcome.unitsWritten += out.size();
-        outcome.lines[i] = std::move(out);
-        outcome.results[i] = LineResult::Deciphered;
-    }
-    return outcome;
+    return std::make_unique<ElectronDecipherer>(key);
 }
 
 } // namespace quantum

@@ -3,7 +3,6 @@
 #include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/block_reading.h"
-#include "cipher/cipher_state.h"
 #include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
 #include "cipher/noise_clock.h"
@@ -107,131 +106,171 @@ private:
     bool m_known = false;
 };
 
-CipherOutcome startOutcome(const QStringList &lines)
-{
-    CipherOutcome outcome;
-    outcome.mode = CipherMode::Photon;
-    outcome.lines = lines;
-    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
-    return outcome;
-}
-
-template <bool Noise>
-CipherOutcome encipherLines(const Key &key, CipherState &state, const QStringList &lines)
-{
-    const int last = key.lastModulus, length = key.length;
-    const std::array<char16_t, 16> &hex = hexDigits();
-    const ResidueSystem residues(key);
-    PhotonNoise noise(key);
-    NoiseClock clock(state.clock);
-    BlockSource source(key.stream.data(), length);
-    std::array<std::uint32_t, BlockSource::maxWords> words{};
-    std::array<int, 64> residue{};
-    auto byteSum = static_cast<std::uint64_t>(state.byteSum);
-    const WideKernels *kernels = wideKernels();
-    const std::optional<EncipherTables> tables =
-        kernels != nullptr ? encipherTables(key) : std::nullopt;
-
-    CipherOutcome outcome = startOutcome(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype h = line.size();
-        outcome.unitsRead += h;
-        if (h == 0)
-            continue;
-        if (h > longestLine) {
-            outcome.results[i] = LineResult::TooLong;
-            continue;
-        }
-        if (!source.loadLowBytes(line)) {
-            outcome.results[i] = LineResult::BeyondLatin1;
-            continue;
-        }
-        const qsizetype blocks = h / length + (h % length != 0 ? 1 : 0);
-        QString out(blocks * 2 * (last - 1), Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        if (tables)
-            kernels->drawPhoton(*tables, source, blocks, Noise, byteSum, clock, o);
-        for (qsizetype b = 0; !tables && b < blocks; ++b) {
-            byteSum += static_cast<std::uint64_t>(source.block(b, words.data()) + length);
-            if constexpr (Noise)
-                noise.start(byteSum, clock.now());
-            // With noise the residues come first, as for Electron: their
-            // divisions overlap better apart from the table reads.
-            if constexpr (Noise)
-                residues.encode(words.data(), residue.data());
-            for (int j = 2; j <= last; ++j) {
-                auto v = static_cast<std::uint32_t>(Noise ? residue[j]
-                                                          : residues.residue(j, words.data()));
-                if constexpr (Noise)
-                    v += static_cast<std::uint32_t>(key.moduli[j]) * noise.ek(j, v);
-                *o++ = hex[v / 16];
-                *o++ = hex[v % 16];
-            }
-        }
-        outcome.unitsWritten += out.size();
-        outcome.lines[i] = std::move(out);
-        outcome.results[i] = LineResult::Enciphered;
+class PhotonEncipherer final : public LineEncipherer {
+public:
+    PhotonEncipherer(const Key &key, bool noise, const std::function<Moment()> &clock)
+        : m_key(key), m_noise(noise), m_clock(clock), m_residues(key), m_draw(key),
+          m_source(key.stream.data(), key.length), m_kernels(wideKernels())
+    {
+        if (m_kernels != nullptr)
+            m_tables = encipherTables(key);
     }
-    state.byteSum = static_cast<qint64>(byteSum);
-    return outcome;
-}
 
-} // namespace
+    Tally encipher(Lines lines, CarriedSums &sums, LineSink out) override
+    {
+        return m_noise ? encipherLines<true>(lines, sums.bytes, out)
+                       : encipherLines<false>(lines, sums.bytes, out);
+    }
 
-CipherOutcome encipherPhoton(const Key &key, CipherState &state, const QStringList &lines,
-                             bool noise)
-{
-    return noise ? encipherLines<true>(key, state, lines) : encipherLines<false>(key, state, lines);
-}
+    void advance(Lines lines, CarriedSums &sums) override
+    {
+        // Every byte of a block adds its value and one, noise or not.
+        std::array<std::uint32_t, BlockSource::maxWords> words{};
+        LineResult unused = LineResult::Empty;
+        for (const QString &line : lines) {
+            const qsizetype blocks = load(line, unused);
+            for (qsizetype b = 0; b < blocks; ++b)
+                sums.bytes +=
+                    static_cast<std::uint64_t>(m_source.block(b, words.data()) + m_key.length);
+        }
+    }
 
-CipherOutcome decipherPhoton(const Key &key, const QStringList &lines)
-{
-    const int length = key.length;
+private:
+    // The blocks of a line loaded into the source, or 0 for a line left as
+    // it is, with its result.
+    qsizetype load(const QString &line, LineResult &result)
+    {
+        const qsizetype h = line.size();
+        if (h == 0)
+            return 0;
+        if (h > longestLine) {
+            result = LineResult::TooLong;
+            return 0;
+        }
+        if (!m_source.loadLowBytes(line)) {
+            result = LineResult::BeyondLatin1;
+            return 0;
+        }
+        return h / m_key.length + (h % m_key.length != 0 ? 1 : 0);
+    }
+
+    template <bool Noise> Tally encipherLines(Lines lines, std::uint64_t &byteSum, LineSink out)
+    {
+        const int last = m_key.lastModulus, length = m_key.length;
+        const std::array<char16_t, 16> &hex = hexDigits();
+        NoiseClock clock(m_clock);
+        std::array<std::uint32_t, BlockSource::maxWords> words{};
+        std::array<int, 64> residue{};
+        Tally tally;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            tally.read += lines[i].size();
+            const qsizetype blocks = load(lines[i], out.results[i]);
+            if (blocks == 0)
+                continue;
+            QString text(blocks * 2 * (last - 1), Qt::Uninitialized);
+            char16_t *o = reinterpret_cast<char16_t *>(text.data());
+            if (m_tables)
+                m_kernels->drawPhoton(*m_tables, m_source, blocks, Noise, byteSum, clock, o);
+            for (qsizetype b = 0; !m_tables && b < blocks; ++b) {
+                byteSum += static_cast<std::uint64_t>(m_source.block(b, words.data()) + length);
+                if constexpr (Noise)
+                    m_draw.start(byteSum, clock.now());
+                // With noise the residues come first, as for Electron: their
+                // divisions overlap better apart from the table reads.
+                if constexpr (Noise)
+                    m_residues.encode(words.data(), residue.data());
+                for (int j = 2; j <= last; ++j) {
+                    auto v = static_cast<std::uint32_t>(
+                        Noise ? residue[j] : m_residues.residue(j, words.data()));
+                    if constexpr (Noise)
+                        v += static_cast<std::uint32_t>(m_key.moduli[j]) * m_draw.ek(j, v);
+                    *o++ = hex[v / 16];
+                    *o++ = hex[v % 16];
+                }
+            }
+            tally.written += text.size();
+            out.lines[i] = std::move(text);
+            out.results[i] = LineResult::Enciphered;
+        }
+        return tally;
+    }
+
+    const Key m_key;
+    bool m_noise;
+    std::function<Moment()> m_clock;
+    const ResidueSystem m_residues;
+    PhotonNoise m_draw;
+    BlockSource m_source;
+    const WideKernels *m_kernels;
+    std::optional<EncipherTables> m_tables;
+};
+
+class PhotonDecipherer final : public LineDecipherer {
+public:
+    explicit PhotonDecipherer(const Key &key) : m_length(key.length), m_reader(key, digits()) {}
+
+    Tally decipher(Lines lines, LineSink out) override
+    {
+        Tally tally;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QString &line = lines[i];
+            const qsizetype h = line.size();
+            tally.read += h;
+            if (h == 0)
+                continue;
+            if (h % m_reader.blockLength() != 0) {
+                out.results[i] = undecipheredResult(CipherMode::Photon, line);
+                continue;
+            }
+            QString text(h / m_reader.blockLength() * m_length, Qt::Uninitialized);
+            char16_t *o = reinterpret_cast<char16_t *>(text.data());
+            if (!m_reader.read(line, [&](const quint8 *bytes) {
+                    for (int k = 0; k < m_length; ++k)
+                        // Zero is the padding; the text area never holds U+0000.
+                        if (bytes[k] != 0)
+                            *o++ = bytes[k];
+                })) {
+                out.results[i] = undecipheredResult(CipherMode::Photon, line);
+                continue;
+            }
+            text.truncate(o - reinterpret_cast<char16_t *>(text.data()));
+            tally.written += text.size();
+            out.lines[i] = std::move(text);
+            out.results[i] = LineResult::Deciphered;
+        }
+        return tally;
+    }
+
+private:
     // Digit values of '0'..'F', the high digit first; ':'..'@' read as 26..32
     // and fail the check; -1 marks every other character, which makes the line
     // foreign.
-    WideBlockReader::Digits digits;
-    digits.value.fill(-1);
-    for (char16_t c = u'0'; c <= u'F'; ++c)
-        digits.value[c] = static_cast<std::int8_t>(hexDigitValue(c));
-    digits.firstWeight = 16;
-    digits.secondWeight = 1;
-    BlockReader reader(key, digits);
-
-    CipherOutcome outcome = startOutcome(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype h = line.size();
-        outcome.unitsRead += h;
-        if (h == 0)
-            continue;
-        const auto leave = [&] {
-            outcome.results[i] = hasCiphertextForm(CipherMode::Photon, line)
-                                     ? LineResult::FailedCheck
-                                     : LineResult::NotCiphertext;
-        };
-        if (h % reader.blockLength() != 0) {
-            leave();
-            continue;
-        }
-        QString out(h / reader.blockLength() * length, Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        if (!reader.read(line, [&](const quint8 *bytes) {
-                for (int k = 0; k < length; ++k)
-                    // Zero is the padding; the text area never holds U+0000.
-                    if (bytes[k] != 0)
-                        *o++ = bytes[k];
-            })) {
-            leave();
-            continue;
-        }
-        out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
-        outcome.unitsWritten += out.size();
-        outcome.lines[i] = std::move(out);
-        outcome.results[i] = LineResult::Deciphered;
+    static WideBlockReader::Digits digits()
+    {
+        WideBlockReader::Digits digits;
+        digits.value.fill(-1);
+        for (char16_t c = u'0'; c <= u'F'; ++c)
+            digits.value[c] = static_cast<std::int8_t>(hexDigitValue(c));
+        digits.firstWeight = 16;
+        digits.secondWeight = 1;
+        return digits;
     }
-    return outcome;
+
+    int m_length;
+    BlockReader m_reader;
+};
+
+} // namespace
+
+std::unique_ptr<LineEncipherer> photonEncipherer(const Key &key, bool noise,
+                                                 const std::function<Moment()> &clock)
+{
+    return std::make_unique<PhotonEncipherer>(key, noise, clock);
+}
+
+std::unique_ptr<LineDecipherer> photonDecipherer(const Key &key)
+{
+    return std::make_unique<PhotonDecipherer>(key);
 }
 
 } // namespace quantum

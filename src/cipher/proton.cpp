@@ -37,99 +37,121 @@ int largestModulus(const Key &key)
     return largest;
 }
 
-CipherOutcome startOutcome(const QStringList &lines)
-{
-    CipherOutcome outcome;
-    outcome.mode = CipherMode::Proton;
-    outcome.lines = lines;
-    outcome.results.assign(static_cast<std::size_t>(lines.size()), LineResult::Empty);
-    return outcome;
-}
+class ProtonEncipherer final : public LineEncipherer {
+public:
+    explicit ProtonEncipherer(const Key &key)
+        : m_key(evenKey(key)), m_radix(largestModulus(m_key)), m_residues(m_key),
+          m_source(m_key.stream.data(), m_key.length), m_kernels(wideKernels())
+    {
+        if (m_kernels != nullptr)
+            m_tables = encipherTables(m_key);
+    }
+
+    Tally encipher(Lines lines, CarriedSums &, LineSink out) override
+    {
+        const int last = m_key.lastModulus, length = m_key.length;
+        std::array<std::uint32_t, BlockSource::maxWords> words{};
+        std::array<int, 64> residue{};
+        Tally tally;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QString &line = lines[i];
+            const qsizetype h = line.size();
+            tally.read += h;
+            if (h == 0)
+                continue;
+            if (h > longestLine) {
+                out.results[i] = LineResult::TooLong;
+                continue;
+            }
+            m_source.loadUnits(line);
+            const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
+            QString text(blocks * (last / 2), Qt::Uninitialized);
+            char16_t *o = reinterpret_cast<char16_t *>(text.data());
+            if (m_tables)
+                m_kernels->writeProton(*m_tables, m_source, blocks, o);
+            for (qsizetype b = 0; !m_tables && b < blocks; ++b) {
+                m_source.block(b, words.data());
+                m_residues.encode(words.data(), residue.data());
+                residue[last + 1] = 0; // the filler of the block's last code unit
+                for (int x = 2; x <= last; x += 2)
+                    *o++ = static_cast<char16_t>(residue[x] * m_radix + residue[x + 1] +
+                                                 (m_key.stream[x - 2] & 0xFF) + 256);
+            }
+            tally.written += text.size();
+            out.lines[i] = std::move(text);
+            out.results[i] = LineResult::Enciphered;
+        }
+        return tally;
+    }
+
+    void advance(Lines, CarriedSums &) override {}
+
+private:
+    const Key m_key;
+    int m_radix;
+    const ResidueSystem m_residues;
+    BlockSource m_source;
+    const WideKernels *m_kernels;
+    std::optional<EncipherTables> m_tables;
+};
+
+class ProtonDecipherer final : public LineDecipherer {
+public:
+    explicit ProtonDecipherer(const Key &key)
+        : m_length(key.length), m_reader(evenKey(key), unitsOf(evenKey(key)))
+    {
+    }
+
+    Tally decipher(Lines lines, LineSink out) override
+    {
+        Tally tally;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QString &line = lines[i];
+            const qsizetype h = line.size();
+            tally.read += h;
+            if (h == 0)
+                continue;
+            if (h % m_reader.blockLength() != 0) {
+                out.results[i] = undecipheredResult(CipherMode::Proton, line);
+                continue;
+            }
+            QString text(h / m_reader.blockLength() * m_length / 2, Qt::Uninitialized);
+            UnitWriter writer(reinterpret_cast<char16_t *>(text.data()));
+            if (!m_reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, m_length); })) {
+                out.results[i] = undecipheredResult(CipherMode::Proton, line);
+                continue;
+            }
+            text.truncate(writer.end() - reinterpret_cast<char16_t *>(text.data()));
+            tally.written += text.size();
+            out.lines[i] = std::move(text);
+            out.results[i] = LineResult::Deciphered;
+        }
+        return tally;
+    }
+
+private:
+    static WideBlockReader::ProtonUnits unitsOf(const Key &key)
+    {
+        int smallestLow = key.moduli[2];
+        for (int k = 2; k <= key.lastModulus / 2; ++k)
+            smallestLow = std::min(smallestLow, key.moduli[k]);
+        return {largestModulus(key), smallestLow};
+    }
+
+    int m_length;
+    BlockReader m_reader;
+};
 
 } // namespace
 
-CipherOutcome encipherProton(const Key &originalKey, const QStringList &lines)
+std::unique_ptr<LineEncipherer> protonEncipherer(const Key &key)
 {
-    const Key key = evenKey(originalKey);
-    const int radix = largestModulus(key);
-    const int last = key.lastModulus, length = key.length;
-    ResidueSystem residues(key);
-    BlockSource source(key.stream.data(), length);
-    std::array<std::uint32_t, BlockSource::maxWords> words{};
-    std::array<int, 64> residue{};
-    const WideKernels *kernels = wideKernels();
-    const std::optional<EncipherTables> tables =
-        kernels != nullptr ? encipherTables(key) : std::nullopt;
-
-    CipherOutcome outcome = startOutcome(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype h = line.size();
-        outcome.unitsRead += h;
-        if (h == 0)
-            continue;
-        if (h > longestLine) {
-            outcome.results[i] = LineResult::TooLong;
-            continue;
-        }
-        source.loadUnits(line);
-        const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
-        QString out(blocks * (last / 2), Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        if (tables)
-            kernels->writeProton(*tables, source, blocks, o);
-        for (qsizetype b = 0; !tables && b < blocks; ++b) {
-            source.block(b, words.data());
-            residues.encode(words.data(), residue.data());
-            residue[last + 1] = 0; // the filler of the block's last code unit
-            for (int x = 2; x <= last; x += 2)
-                *o++ = static_cast<char16_t>(residue[x] * radix + residue[x + 1] +
-                                             (key.stream[x - 2] & 0xFF) + 256);
-        }
-        outcome.unitsWritten += out.size();
-        outcome.lines[i] = std::move(out);
-        outcome.results[i] = LineResult::Enciphered;
-    }
-    return outcome;
+    return std::make_unique<ProtonEncipherer>(key);
 }
 
-CipherOutcome decipherProton(const Key &originalKey, const QStringList &lines)
+std::unique_ptr<LineDecipherer> protonDecipherer(const Key &key)
 {
-    const Key key = evenKey(originalKey);
-    const int length = key.length;
-    int smallestLow = key.moduli[2];
-    for (int k = 2; k <= key.lastModulus / 2; ++k)
-        smallestLow = std::min(smallestLow, key.moduli[k]);
-    BlockReader reader(key, WideBlockReader::ProtonUnits{largestModulus(key), smallestLow});
-
-    CipherOutcome outcome = startOutcome(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype h = line.size();
-        outcome.unitsRead += h;
-        if (h == 0)
-            continue;
-        const auto leave = [&] {
-            outcome.results[i] = hasCiphertextForm(CipherMode::Proton, line)
-                                     ? LineResult::FailedCheck
-                                     : LineResult::NotCiphertext;
-        };
-        if (h % reader.blockLength() != 0) {
-            leave();
-            continue;
-        }
-        QString out(h / reader.blockLength() * length / 2, Qt::Uninitialized);
-        UnitWriter writer(reinterpret_cast<char16_t *>(out.data()));
-        if (!reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, length); })) {
-            leave();
-            continue;
-        }
-        out.truncate(writer.end() - reinterpret_cast<char16_t *>(out.data()));
-        outcome.unitsWritten += out.size();
-        outcome.lines[i] = std::move(out);
-        outcome.results[i] = LineResult::Deciphered;
-    }
-    return outcome;
+    return std::make_unique<ProtonDecipherer>(key);
 }
 
 } // namespace quantum

@@ -2,9 +2,8 @@
 #include "reference_cipher.h"
 
 #include "cipher/commands.h"
-#include "cipher/electron.h"
 #include "cipher/key_schedule.h"
-#include "cipher/photon.h"
+#include "cipher/line_ciphers.h"
 
 #include <QTest>
 
@@ -156,9 +155,7 @@ private slots:
                               ? fixture::textFrom(random, 1 + int(random() % 60),
                                                   "0123456789abc\u00E9\u00FF")
                               : fixture::mixedText(random, 1 + int(random() % 60)));
-            const QStringList noisy = mode == Mode::Photon
-                                          ? quantum::encipherPhoton(key, s, lines, true).lines
-                                          : quantum::encipherElectron(key, s, lines, true).lines;
+            const QStringList noisy = quantum::encipherInMode(key, s, mode, lines, true).lines;
             for (int i = 0; i < lines.size(); ++i)
                 QCOMPARE(noisy.at(i), reference::encipherWithNoise(r, mode, lines.at(i), now));
             QCOMPARE(s.byteSum, r.byteSum);

@@ -3,11 +3,9 @@
 
 #include "cipher/alphabets.h"
 #include "cipher/commands.h"
-#include "cipher/electron.h"
 #include "cipher/instructions.h"
 #include "cipher/key_schedule.h"
-#include "cipher/photon.h"
-#include "cipher/proton.h"
+#include "cipher/line_ciphers.h"
 
 #include <QTest>
 
@@ -42,33 +40,8 @@ template <typename Work> auto inSet(InstructionSet set, Work work)
     return work();
 }
 
-// A mode's own routines, whatever the text looks like.
-CipherOutcome encipherInMode(const Key &key, CipherState &s, Mode mode, const QStringList &lines,
-                             bool noise)
-{
-    switch (mode) {
-    case Mode::Proton:
-        return quantum::encipherProton(key, lines);
-    case Mode::Electron:
-        return quantum::encipherElectron(key, s, lines, noise);
-    case Mode::Photon:
-        break;
-    }
-    return quantum::encipherPhoton(key, s, lines, noise);
-}
-
-CipherOutcome decipherInMode(const Key &key, Mode mode, const QStringList &lines)
-{
-    switch (mode) {
-    case Mode::Proton:
-        return quantum::decipherProton(key, lines);
-    case Mode::Electron:
-        return quantum::decipherElectron(key, lines);
-    case Mode::Photon:
-        break;
-    }
-    return quantum::decipherPhoton(key, lines);
-}
+using quantum::decipherInMode;
+using quantum::encipherInMode;
 
 Key keyOf(const QString &password)
 {

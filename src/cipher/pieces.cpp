@@ -185,7 +185,7 @@ Lines Pieces::piece(qsizetype k) const
 
 int Pieces::threadsFor(const RunOptions &options) const
 {
-    if (m_total < piecesWorthThreads * m_unitsPerPiece)
+    if (m_total / piecesWorthThreads < m_unitsPerPiece)
         return 1;
     const int asked = options.threads > 0 ? options.threads : QThread::idealThreadCount();
     return static_cast<int>(std::clamp<qsizetype>(asked, 1, count()));

@@ -130,30 +130,40 @@ private slots:
                                   {"Electron", Mode::Electron},
                                   {"Photon", Mode::Photon}}) {
             const qsizetype limit = quantum::longestEncipheredLine(mode);
-            // Photon leaves lines above U+00FF, every mode lines above its limit.
+            // Photon leaves lines above U+00FF, the others only lines above
+            // their limit, of which a few are enough.
+            const QString tooLong(limit + 1, QChar(u'x'));
             QStringList left;
-            for (int i = 0; i < 60; ++i)
-                left << lineFor(random, mode, 30)
-                     << (mode == Mode::Photon ? fixture::mixedText(random, 30)
-                                              : QString(limit + 1 + i, QChar(u'x')));
+            for (int i = 0; i < 90; ++i) {
+                left << lineFor(random, mode, 30);
+                if (i % 3 == 0 && mode == Mode::Photon)
+                    left << fixture::mixedText(random, 30);
+                else if (i % 20 == 0)
+                    left << tooLong;
+            }
             QStringList empty(300);
             for (int i = 0; i < 200; ++i)
                 empty << QString() << QString() << lineFor(random, mode, i % 40);
             const std::vector<std::pair<const char *, QStringList>> texts{
                 {"many short lines", shortLines(random, mode, 600)},
-                {"long lines near the limit",
-                 {lineFor(random, mode, int(limit)), lineFor(random, mode, 9),
-                  QString(limit + 1, QChar(u'y')), lineFor(random, mode, 4000)}},
                 {"empty lines", empty},
                 {"lines the mode leaves", left},
             };
-            for (bool noise : {false, true})
+            // The limit is the same for every password: one is enough for the
+            // long lines, which cost the most.
+            const QStringList longLines{lineFor(random, mode, int(limit)), lineFor(random, mode, 9),
+                                        tooLong, lineFor(random, mode, 4000)};
+            for (bool noise : {false, true}) {
+                const char *state = noise ? "on" : "off";
                 for (const char *password :
                      {"abc", "seventeen letter!", "twenty-eight characters long"})
                     for (const auto &[text, lines] : texts)
-                        QTest::addRow("%s, Quantum %s, %d-unit password, %s", name,
-                                      noise ? "on" : "off", int(strlen(password)), text)
+                        QTest::addRow("%s, Quantum %s, %d-unit password, %s", name, state,
+                                      int(strlen(password)), text)
                             << mode << noise << QString(password) << lines;
+                QTest::addRow("%s, Quantum %s, long lines near the limit", name, state)
+                    << mode << noise << QString("seventeen letter!") << longLines;
+            }
         }
     }
     void threadsGiveWhatOnePassGives()

@@ -142,7 +142,8 @@ private:
 // The residues, noise and digits one residue at a time, on any processor.
 class NarrowDigitDraw {
 public:
-    explicit NarrowDigitDraw(const Key &key) : m_draw(key), m_residues(key), m_digitPair(digitLimit)
+    explicit NarrowDigitDraw(const Key &key)
+        : m_last(key.lastModulus), m_draw(key), m_residues(key), m_digitPair(digitLimit)
     {
         const auto &digit = alphabets().digit;
         for (std::uint32_t v = 0; v < digitLimit; ++v)
@@ -156,6 +157,18 @@ public:
             drawBlocks<true>(source, blocks, sums, clock, share, out);
         else
             drawBlocks<false>(source, blocks, sums, clock, share, out);
+    }
+
+    void advanceLine(const BlockSource &source, qsizetype blocks, RunningSums &sums) const
+    {
+        std::array<std::uint32_t, BlockSource::maxWords> words{};
+        for (qsizetype b = 0; b < blocks; ++b) {
+            sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
+            std::uint32_t sum = 0;
+            for (int j = 2; j <= m_last; ++j)
+                sum += static_cast<std::uint32_t>(m_residues.residue(j, words.data()));
+            sums.addToResidues(sum);
+        }
     }
 
 private:
@@ -176,6 +189,7 @@ private:
         }
     }
 
+    int m_last;
     DigitDraw m_draw;
     ResidueSystem m_residues;
     std::vector<std::uint32_t> m_digitPair; // both characters of every v below 4096 at once
@@ -193,6 +207,11 @@ public:
                   NoiseClock &clock, ClockShare &share, char16_t *out) const
     {
         m_kernels.drawElectron(m_tables, source, blocks, noise, sums, clock, share, out);
+    }
+
+    void advanceLine(const BlockSource &source, qsizetype blocks, RunningSums &sums) const
+    {
+        m_kernels.advanceElectron(m_tables, source, blocks, sums);
     }
 
 private:
@@ -237,19 +256,15 @@ public:
 
     void advance(Lines lines, CarriedSums &carried) override
     {
-        // The sums move the same with or without the noise: the digits without
-        // it are the cheaper way to the residues, and are thrown away.
-        NoiseClock clock(m_clock);
-        ClockShare share;
         RunningSums sums = runningSums(carried);
         LineResult unused = LineResult::Empty;
-        for (const QString &line : lines) {
-            const qsizetype blocks = load(line, unused);
-            if (blocks == 0)
-                continue;
-            m_scratch.resize(static_cast<std::size_t>(blocks * 2 * (m_last - 1)));
-            draw(blocks, false, sums, clock, share, m_scratch.data());
-        }
+        for (const QString &line : lines)
+            if (const qsizetype blocks = load(line, unused); blocks != 0) {
+                if (m_wide)
+                    m_wide->advanceLine(m_source, blocks, sums);
+                else
+                    m_narrow->advanceLine(m_source, blocks, sums);
+            }
         carried = carriedSums(sums);
     }
 
@@ -294,7 +309,6 @@ private:
     BlockSource m_source;
     std::optional<WideDigitDraw> m_wide;
     std::optional<NarrowDigitDraw> m_narrow;
-    std::vector<char16_t> m_scratch;
 };
 
 class ElectronDecipherer final : public LineDecipherer {

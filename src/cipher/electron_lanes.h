@@ -93,6 +93,23 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
     }
 }
 
+QUANTUM_LANES_TARGET void advanceElectron(const EncipherTables &t, const BlockSource &source,
+                                          qsizetype blocks, RunningSums &sums)
+{
+    const int count = static_cast<int>(t.residues.size());
+    V a[EncipherTables::maxResidues];
+    for (qsizetype first = 0; first < blocks; first += Lanes::count) {
+        const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
+        V byteSum;
+        groupResidues(t, source, first, n, a, byteSum);
+        V residueSum = Lanes::zero();
+        for (int j = 0; j < count; ++j)
+            residueSum = Lanes::add(residueSum, a[j]);
+        sums.addToT(Lanes::lastLane(Lanes::runningSums(byteSum)));
+        sums.addToResidues(Lanes::lastLane(Lanes::runningSums(residueSum)));
+    }
+}
+
 QUANTUM_LANES_TARGET void drawElectron(const EncipherTables &t, const BlockSource &source,
                                        qsizetype blocks, bool noise, RunningSums &sums,
                                        NoiseClock &clock, ClockShare &share, char16_t *out)

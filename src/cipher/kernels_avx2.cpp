@@ -23,7 +23,7 @@ namespace quantum {
 
 const WideKernels *avx2Kernels()
 {
-    static const WideKernels kernels{Lanes::count, countUnits,  drawElectron,
+    static const WideKernels kernels{Lanes::count, countUnits,  drawElectron, advanceElectron,
                                      drawPhoton,   writeProton, readBlocks};
     return &kernels;
 }

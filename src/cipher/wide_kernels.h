@@ -125,6 +125,10 @@ struct WideKernels {
     // clock and share advance as block by block.
     void (*drawElectron)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,
                          RunningSums &, NoiseClock &, ClockShare &, char16_t *out);
+    // The sums moved on over a line's blocks as drawElectron moves them,
+    // nothing written.
+    void (*advanceElectron)(const EncipherTables &, const BlockSource &, qsizetype blocks,
+                            RunningSums &);
     // Photon's digits of a line's blocks; the byte sum advances as block by block.
     void (*drawPhoton)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,
                        std::uint64_t &byteSum, NoiseClock &, char16_t *out);

@@ -452,10 +452,6 @@ void formFigures()
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && QByteArray(argv[1]) == "--threads") {
-        threadFigures();
-        return 0;
-    }
     if (argc == 5 && QByteArray(argv[1]) == "--first-command") {
         restartWithHugePageHeap(argv);
         return firstCommand(static_cast<Mode>(std::atoi(argv[2]) % 3),
@@ -466,6 +462,10 @@ int main(int argc, char **argv)
     // that has run a command before: otherwise every run pays again for the
     // pages the run before gave back. The fresh-process figure has no such help.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    if (argc == 2 && QByteArray(argv[1]) == "--threads") {
+        threadFigures();
+        return 0;
+    }
     QApplication app(argc, argv);
     QStringList sets;
     for (quantum::InstructionSet set : quantum::availableInstructionSets())

@@ -73,12 +73,12 @@ public:
             }
     }
 
-    // Hands the value v of each residue en(j), j = 2..lastModulus, raised by the noise
+    // Hands the value v of each residue residueOf(j), j = 2..lastModulus, raised by the noise
     // when Noise, to put(n, v) with n = 2(j-1); v mod 64 and v div 64 are its
     // two base-64 digits. clockShare is ClockShare's value for the clock
     // reading.
     template <bool Noise, typename Residue, typename Put>
-    void draw(Residue en, RunningSums &sums, std::uint32_t clockShare, Put put) const
+    void draw(Residue residueOf, RunningSums &sums, std::uint32_t clockShare, Put put) const
     {
         // r = tk mod 213 and ek are built from parts already reduced, so that
         // nothing overflows however large the running sums grow, with t the
@@ -97,10 +97,10 @@ public:
         std::array<std::uint32_t, 64> residue;
         if constexpr (Noise)
             for (int j = 2; j <= m_x; ++j)
-                residue[j] = static_cast<std::uint32_t>(en(j));
+                residue[j] = static_cast<std::uint32_t>(residueOf(j));
         for (int j = 2; j <= m_x; ++j) {
             const std::uint32_t n = 2 * (j - 1);
-            const auto a = Noise ? residue[j] : static_cast<std::uint32_t>(en(j));
+            const auto a = Noise ? residue[j] : static_cast<std::uint32_t>(residueOf(j));
             sum += a;
             if constexpr (Noise) {
                 const Parts &parts = m_parts[static_cast<std::size_t>(j) * 256 + a];

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/background_command.h"
 #include "app/edit_box.h"
 #include "app/message_box.h"
 #include "app/text_area.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -73,9 +76,18 @@ void MainWindow::encryptClicked()
         return;
     }
     const QString password = passwordBox->text();
-    const QStringList lines = textArea->lines();
-    const quantum::CipherOutcome outcome =
-        quantum::encrypt(m_cipher, checkedMode(), password, lines, quantumBox->isChecked());
+    const quantum::CipherMode mode = checkedMode();
+    const bool noise = quantumBox->isChecked();
+    quantum::CipherState state = m_cipher; // kept only when the command runs to its end
+    quantum::CipherOutcome outcome;
+    std::optional<PreparedText> replacement;
+    const auto encipher = [&](const QStringList &lines, const CommandProgress &) {
+        outcome = quantum::encrypt(state, mode, password, lines, noise);
+        return std::exchange(outcome.lines, {});
+    };
+    if (!convertInBackground(QStringLiteral("Encrypt"), encipher, replacement))
+        return;
+    m_cipher = std::move(state);
     if (outcome.refused) {
         statusLine->setText(shortPassword);
         return;
@@ -83,7 +95,7 @@ void MainWindow::encryptClicked()
     setStatusColor(red);
     encryptButton->setEnabled(false);
     decryptButton->setEnabled(true);
-    textArea->setLinesIfChanged(lines, outcome.lines);
+    showReplacement(replacement);
     setCounts(outcome.unitsRead, outcome.unitsWritten);
     statusLine->setText(statusSummary());
     textArea->setFontColor(red);
@@ -98,9 +110,18 @@ void MainWindow::decryptClicked()
         statusLine->setText(shortPassword);
         return;
     }
-    const QStringList lines = textArea->lines();
-    const quantum::CipherOutcome outcome =
-        quantum::decrypt(m_cipher, passwordBox->text(), lines, checkedMode());
+    const QString password = passwordBox->text();
+    const quantum::CipherMode mode = checkedMode();
+    quantum::CipherState state = m_cipher; // kept only when the command runs to its end
+    quantum::CipherOutcome outcome;
+    std::optional<PreparedText> replacement;
+    const auto decipher = [&](const QStringList &lines, const CommandProgress &) {
+        outcome = quantum::decrypt(state, password, lines, mode);
+        return std::exchange(outcome.lines, {});
+    };
+    if (!convertInBackground(QStringLiteral("Dencrypt"), decipher, replacement))
+        return;
+    m_cipher = std::move(state);
     if (outcome.refused) {
         statusLine->setText(shortPassword);
         return;
@@ -113,7 +134,7 @@ void MainWindow::decryptClicked()
     setStatusColor(red);
     decryptButton->setEnabled(false);
     encryptButton->setEnabled(true);
-    textArea->setLinesIfChanged(lines, outcome.lines);
+    showReplacement(replacement);
     setCounts(outcome.unitsRead, outcome.unitsWritten);
     statusLine->setText(statusSummary());
     passwordBox->setEnabled(false);

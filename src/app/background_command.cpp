@@ -65,14 +65,17 @@ private:
 
 } // namespace
 
-bool runInBackground(QWidget *window, const QString &command, qint64 units,
+bool runInBackground(QWidget *window, const QString &command,
                      const std::function<void(const CommandProgress &)> &work)
 {
     std::atomic<bool> cancelled{false};
     std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
     std::exception_ptr failure;
-    const CommandProgress progress{
-        cancelled, [&done](qint64 unitsDone) { done.store(unitsDone, std::memory_order_relaxed); }};
+    const CommandProgress progress{cancelled, [&](qint64 unitsDone, qint64 units) {
+                                       total.store(units, std::memory_order_relaxed);
+                                       done.store(unitsDone, std::memory_order_relaxed);
+                                   }};
     const std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
             work(progress);
@@ -85,7 +88,7 @@ bool runInBackground(QWidget *window, const QString &command, qint64 units,
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit,
                      Qt::QueuedConnection);
     const InputHold hold(window);
-    ProgressDialog dialog(window, command, units);
+    ProgressDialog dialog(window, command);
     QObject::connect(&dialog, &ProgressDialog::cancelRequested, [&cancelled] { cancelled = true; });
     bool arrow = false; // the dialog's buttons want the arrow, not the busy cursor
     const auto showProgress = [&] {
@@ -98,7 +101,7 @@ bool runInBackground(QWidget *window, const QString &command, qint64 units,
     QObject::connect(&delay, &QTimer::timeout, showProgress);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dialog,
-                     [&] { dialog.setDone(done.load(std::memory_order_relaxed)); });
+                     [&] { dialog.setProgress(done.load(), total.load()); });
 
     running = true;
     thread->start();

@@ -9,10 +9,10 @@
 class QWidget;
 
 // What the work of a command is given: whether the user asked it to stop, and
-// where to say how far it has come (from any thread, never decreasing).
+// where to say how far it has come, of how much (from any thread).
 struct CommandProgress {
     const std::atomic<bool> &cancelled;
-    std::function<void(qint64 unitsDone)> report;
+    std::function<void(qint64 done, qint64 total)> report;
 };
 
 // Runs the work of a whole-text command on a thread of its own. The window's
@@ -22,9 +22,8 @@ struct CommandProgress {
 //
 // Returns whether the work ran to its end; false when the user cancelled, and
 // then nothing the work produced may be kept. An exception that the work
-// throws is thrown again here. `units`: what the work reports at its end, 0 when
-// it reports nothing.
-bool runInBackground(QWidget *window, const QString &command, qint64 units,
+// throws is thrown again here.
+bool runInBackground(QWidget *window, const QString &command,
                      const std::function<void(const CommandProgress &)> &work);
 
 // Whether a command's work runs now.

@@ -27,6 +27,19 @@ const QString shortPassword = QStringLiteral("Password must be long, at least th
 // them all, and marking a million lines would slow every repaint.
 constexpr qsizetype mostMarkedLines = 10'000;
 
+// How the engine runs a command over these lines for the window.
+quantum::RunOptions runOptions(const QStringList &lines, const CommandProgress &progress)
+{
+    qint64 total = 0;
+    for (const QString &line : lines)
+        total += line.size();
+    quantum::RunOptions options;
+    options.threads = workThreads();
+    options.cancelled = &progress.cancelled;
+    options.progress = [report = progress.report, total](qint64 done) { report(done, total); };
+    return options;
+}
+
 } // namespace
 
 quantum::CipherMode MainWindow::checkedMode() const
@@ -78,11 +91,13 @@ void MainWindow::encryptClicked()
     const QString password = passwordBox->text();
     const quantum::CipherMode mode = checkedMode();
     const bool noise = quantumBox->isChecked();
-    quantum::CipherState state = m_cipher; // kept only when the command runs to its end
+    // A copy, kept only when the command runs to its end: a cancel may come after the engine ends.
+    quantum::CipherState state = m_cipher;
     quantum::CipherOutcome outcome;
     std::optional<PreparedText> replacement;
-    const auto encipher = [&](const QStringList &lines, const CommandProgress &) {
-        outcome = quantum::encrypt(state, mode, password, lines, noise);
+    const auto encipher = [&](const QStringList &lines, const CommandProgress &progress) {
+        outcome =
+            quantum::encrypt(state, mode, password, lines, noise, runOptions(lines, progress));
         return std::exchange(outcome.lines, {});
     };
     if (!convertInBackground(QStringLiteral("Encrypt"), encipher, replacement))
@@ -112,11 +127,12 @@ void MainWindow::decryptClicked()
     }
     const QString password = passwordBox->text();
     const quantum::CipherMode mode = checkedMode();
-    quantum::CipherState state = m_cipher; // kept only when the command runs to its end
+    // A copy, kept only when the command runs to its end: a cancel may come after the engine ends.
+    quantum::CipherState state = m_cipher;
     quantum::CipherOutcome outcome;
     std::optional<PreparedText> replacement;
-    const auto decipher = [&](const QStringList &lines, const CommandProgress &) {
-        outcome = quantum::decrypt(state, password, lines, mode);
+    const auto decipher = [&](const QStringList &lines, const CommandProgress &progress) {
+        outcome = quantum::decrypt(state, password, lines, mode, runOptions(lines, progress));
         return std::exchange(outcome.lines, {});
     };
     if (!convertInBackground(QStringLiteral("Dencrypt"), decipher, replacement))

@@ -54,7 +54,7 @@ void MainWindow::pasteClicked()
             text = textArea->prepareInsertion(pasted, selection.selectionStart(),
                                               selection.selectionEnd(), look);
         };
-        if (!runInBackground(this, QStringLiteral("Paste"), 0, insert))
+        if (!runInBackground(this, QStringLiteral("Paste"), insert))
             return;
         showReplacement(text);
     }

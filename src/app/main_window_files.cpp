@@ -50,7 +50,7 @@ bool loadIntoMemo(MainWindow &form, const QString &name, std::optional<QRgb> sta
     qsizetype characters = 0;
     std::optional<PreparedText> text;
     const bool finished =
-        runInBackground(&form, QStringLiteral("Open"), 0, [&](const CommandProgress &) {
+        runInBackground(&form, QStringLiteral("Open"), [&](const CommandProgress &) {
             file = quantum::readTextFile(name);
             if (file.error)
                 return;

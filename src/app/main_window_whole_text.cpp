@@ -7,7 +7,7 @@ bool MainWindow::convertInBackground(const QString &command, const LineWork &con
                                      std::optional<PreparedText> &replacement)
 {
     const TextArea::Look look = textArea->look();
-    return runInBackground(this, command, 0, [&](const CommandProgress &progress) {
+    return runInBackground(this, command, [&](const CommandProgress &progress) {
         QStringList before = textArea->lines();
         const QStringList after = convert(before, progress);
         if (progress.cancelled || after == before)

@@ -12,14 +12,13 @@ constexpr int steps = 1000; // of the bar, whatever the command counts
 
 } // namespace
 
-ProgressDialog::ProgressDialog(QWidget *window, const QString &command, qint64 units)
-    : QDialog(window), m_units(units)
+ProgressDialog::ProgressDialog(QWidget *window, const QString &command) : QDialog(window)
 {
     setWindowTitle(QApplication::applicationDisplayName());
     setWindowModality(Qt::WindowModal);
     m_label = new QLabel(QStringLiteral("%1 is running.").arg(command), this);
     m_bar = new QProgressBar(this);
-    m_bar->setRange(0, units > 0 ? steps : 0); // no end known: the bar just moves
+    m_bar->setRange(0, 0);
     m_bar->setTextVisible(false);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setDefault(true);
@@ -31,10 +30,12 @@ ProgressDialog::ProgressDialog(QWidget *window, const QString &command, qint64 u
     setMinimumWidth(320);
 }
 
-void ProgressDialog::setDone(qint64 units)
+void ProgressDialog::setProgress(qint64 done, qint64 total)
 {
-    if (m_units > 0)
-        m_bar->setValue(int(qMin(units, m_units) * steps / m_units));
+    if (total <= 0)
+        return;
+    m_bar->setRange(0, steps);
+    m_bar->setValue(int(qMin(done, total) * steps / total));
 }
 
 void ProgressDialog::reject()

@@ -11,10 +11,10 @@ class QPushButton;
 class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    // `units`: how many the command reports at its end; 0 when it reports none.
-    ProgressDialog(QWidget *window, const QString &command, qint64 units);
+    ProgressDialog(QWidget *window, const QString &command);
 
-    void setDone(qint64 units);
+    // Until the command says how much it has to do, the bar just moves.
+    void setProgress(qint64 done, qint64 total);
     QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
@@ -27,5 +27,4 @@ private:
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancel = nullptr;
-    qint64 m_units = 0;
 };

@@ -73,6 +73,7 @@ public:
         m_document = std::make_unique<QTextDocument>();
         m_document->setUndoRedoEnabled(false);
         m_cursor = QTextCursor(m_document.get());
+        m_pending.reserve(pieceSize);
         // Within an edit block a cursor does not lay its line out, which would
         // load fonts: they belong to the thread that loads them.
         m_cursor.beginEditBlock();
@@ -89,9 +90,12 @@ public:
             }
         }
         m_characters += text.size();
-        m_pending += text;
-        if (m_pending.size() >= pieceSize)
+        if (m_pending.size() + text.size() > pieceSize)
             flush();
+        if (text.size() >= pieceSize)
+            m_cursor.insertText(text.toString());
+        else
+            m_pending += text;
     }
 
     qsizetype breaks() const { return m_breaks; }
@@ -136,7 +140,7 @@ private:
         if (m_pending.isEmpty())
             return;
         m_cursor.insertText(m_pending);
-        m_pending.clear();
+        m_pending.resize(0); // keeps its room for the next piece
     }
 
     const TextArea::Look m_look;

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include <exception>
-#include <memory>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,6 +31,18 @@ int &threadCount()
 }
 
 bool running = false;
+
+// QThread::create would bring in the dynamic loader for thread-local storage.
+class WorkThread : public QThread {
+public:
+    explicit WorkThread(std::function<void()> work) : m_work(std::move(work)) {}
+
+protected:
+    void run() override { m_work(); }
+
+private:
+    std::function<void()> m_work;
+};
 
 // Holds back the mouse and the keyboard from one window for as long as it lives.
 class InputHold : public QObject {
@@ -76,17 +88,16 @@ bool runInBackground(QWidget *window, const QString &command,
                                        total.store(units, std::memory_order_relaxed);
                                        done.store(unitsDone, std::memory_order_relaxed);
                                    }};
-    const std::unique_ptr<QThread> thread(QThread::create([&] {
+    WorkThread thread([&] {
         try {
             work(progress);
         } catch (...) {
             failure = std::current_exception();
         }
-    }));
+    });
 
     QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     const InputHold hold(window);
     ProgressDialog dialog(window, command);
     QObject::connect(&dialog, &ProgressDialog::cancelRequested, [&cancelled] { cancelled = true; });
@@ -104,14 +115,14 @@ bool runInBackground(QWidget *window, const QString &command,
                      [&] { dialog.setProgress(done.load(), total.load()); });
 
     running = true;
-    thread->start();
+    thread.start();
     if (progressDelay() == 0)
         showProgress();
     else
         delay.start(progressDelay());
     poll.start(100);
     loop.exec();
-    thread->wait();
+    thread.wait();
     running = false;
     if (arrow)
         QGuiApplication::restoreOverrideCursor();

@@ -54,8 +54,11 @@ void MainWindow::pasteClicked()
             text = textArea->prepareInsertion(pasted, selection.selectionStart(),
                                               selection.selectionEnd(), look);
         };
-        if (!runInBackground(this, QStringLiteral("Paste"), insert))
+        if (!runInBackground(this, QStringLiteral("Paste"), insert)) {
+            text.reset();
+            releaseFreedMemory();
             return;
+        }
         showReplacement(text);
     }
     QTextCursor caret = textArea->textCursor();

@@ -58,8 +58,11 @@ bool loadIntoMemo(MainWindow &form, const QString &name, std::optional<QRgb> sta
                 characters += line.size();
             text = TextArea::prepare(std::exchange(file.lines, {}), look);
         });
-    if (!finished)
+    if (!finished) {
+        text.reset();
+        releaseFreedMemory();
         return false;
+    }
     if (file.error) {
         MessageBox::show(*file.error);
         return false;

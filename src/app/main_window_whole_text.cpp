@@ -7,7 +7,7 @@ bool MainWindow::convertInBackground(const QString &command, const LineWork &con
                                      std::optional<PreparedText> &replacement)
 {
     const TextArea::Look look = textArea->look();
-    return runInBackground(this, command, [&](const CommandProgress &progress) {
+    const bool finished = runInBackground(this, command, [&](const CommandProgress &progress) {
         QStringList before = textArea->lines();
         const QStringList after = convert(before, progress);
         if (progress.cancelled || after == before)
@@ -15,6 +15,11 @@ bool MainWindow::convertInBackground(const QString &command, const LineWork &con
         before = QStringList(); // gone before the new text is laid out
         replacement = TextArea::prepare(after, look);
     });
+    if (!finished) {
+        replacement.reset();
+        releaseFreedMemory();
+    }
+    return finished;
 }
 
 void MainWindow::showReplacement(std::optional<PreparedText> &replacement)

@@ -26,11 +26,12 @@ namespace {
 // line this long wraps anywhere, in time that follows the text.
 constexpr int longestWordWrappedLine = 10'000;
 
-// What a text leaves in the undo history once replaced, roughly, in bytes:
-// its characters, and records of about 140 bytes per line (Qt 6.4).
+// What a text kept for undo holds, roughly, in bytes: its characters, and for
+// each line a block of about 130 bytes and the layout of about 260 made when
+// the text was shown (Qt 6.4).
 qint64 historyBytes(qint64 characters, qint64 lines)
 {
-    return 2 * characters + 140 * lines;
+    return 2 * characters + 400 * lines;
 }
 
 // A quarter of a gigabyte: several steps of a text of a few megabytes.

@@ -1,83 +1,73 @@
-// Large texts on the window: a memo of 1,000,000 short lines, one line of ten
-// million code units and a 50 MB paste go through every memo-wide command —
-// Encrypt and Dencrypt in each mode, the colour strips in each mode with
-// "Quantum" checked, Save and Open — clicked on the real form, offscreen. Each
-// step prints its wall-clock seconds (the repaint that follows included), the
-// process's peak resident memory so far and its resident memory after the step,
-// and whether the text came back where a round trip applies.
+// Large texts on the window: for each text, every whole-text command clicked
+// on the real form, first in a fresh process and then once more (warm), with
+// the library's own time for the same work in the same process and the ratio
+// of the two, the peak resident memory during the command beside its bound
+// (twice the UTF-16 of the old and the new text, plus 100 MB) and the resident
+// memory after it beside its own (the text and its undo copy, plus 60 MB).
+// Each text runs on 1 and 2 threads, offscreen and in a real window under Xvfb
+// (when Xvfb is there), each in a process of its own.
 //
-//     large_text_bench [lines|long-line|paste]...   (all three when none is named)
-//
-// Each text runs in a process of its own, so that each peak belongs to its text.
+//     large_text_bench [mixed|lines|paste]...     (all three when none is named)
+//     large_text_bench --child TEXT THREADS       one text in this process
 
+#include "app/background_command.h"
 #include "app/color_picker.h"
 #include "app/edit_box.h"
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "app/text_area.h"
+#include "cipher/cipher_state.h"
+#include "cipher/commands.h"
+#include "encodings/hex_packing.h"
+#include "encodings/radix.h"
 #include "files/text_files.h"
-
-#include "process_memory.h"
+#include "process/heap_pages.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLabel>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr qsizetype shortLines = 1'000'000;
-constexpr qsizetype longLine = 10'000'000;
-constexpr qsizetype pasteBytes = 50'000'000; // of UTF-16, as the memo holds it
+constexpr qint64 megabyte = 1'000'000;
 
-// Printable Latin-1, so that every mode and every colour strip takes the text.
-const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog "
-                                       "caf\u00E9 na\u00EFve \u00C6sop \u00BD \u00FF 0123456789");
-
-QString randomLine(std::mt19937 &random, qsizetype length)
+// kB of the status line of /proc/self/status that starts with `key`.
+long statusKilobytes(const char *key)
 {
-    std::uniform_int_distribution<int> pick(0, int(letters.size()) - 1);
-    QString line(length, Qt::Uninitialized);
-    for (QChar &c : line)
-        c = letters.at(pick(random));
-    return line;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::string(key).size()));
+    return -1;
 }
 
-QStringList linesOf(qsizetype count, int shortest, int longest)
+// The peak resident memory starts again from what is resident now.
+void resetPeak()
 {
-    std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> length(shortest, longest);
-    QStringList lines;
-    lines.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        lines.append(randomLine(random, length(random)));
-    return lines;
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-QStringList pasteText()
+double megabytesOf(long kilobytes)
 {
-    std::mt19937 random(20240602);
-    std::uniform_int_distribution<int> length(40, 120);
-    QStringList lines;
-    for (qsizetype units = 0; 2 * units < pasteBytes;) {
-        lines.append(randomLine(random, length(random)));
-        units += lines.last().size() + 1;
-    }
-    return lines;
+    return double(kilobytes) * 1024.0 / 1e6;
 }
 
 qint64 codeUnits(const QStringList &lines)
@@ -88,218 +78,353 @@ qint64 codeUnits(const QStringList &lines)
     return n;
 }
 
-// Processor seconds of the whole process: on a shared machine they say more
-// than the wall clock about the work itself.
-double processorSeconds()
+// Lines up to `units` code units, line breaks included, or `count` lines.
+QStringList linesFrom(const QString &letters, qint64 units, qsizetype count, int shortest,
+                      int longest, std::uint32_t seed)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> length(shortest, longest);
+    std::uniform_int_distribution<int> pick(0, int(letters.size()) - 1);
+    QStringList lines;
+    for (qint64 total = 0; total < units && lines.size() < count;) {
+        QString line;
+        for (int n = length(random); n > 0; --n)
+            line += letters.at(pick(random));
+        if (!line.isEmpty() && line.back().isHighSurrogate())
+            line.chop(1);
+        total += line.size() + 1;
+        lines.append(line);
+    }
+    return lines;
 }
 
-class Run {
-public:
-    explicit Run(const QStringList &text) : m_text(text)
-    {
-        m_form.show();
-        m_form.passwordBox->setText(QStringLiteral("seventeen letters"));
-        m_form.quantumBox->setChecked(true);
-        QApplication::processEvents();
-        m_baseKilobytes = residentKilobytes();
-        std::printf("%-32s %8s %8s %8s %8s  %s\n", "step", "wall s", "cpu s", "peak MB", "now MB",
-                    "result");
-    }
+// Printable Latin-1, which every mode and every colour strip takes.
+const QString latin1 = QStringLiteral("the quick brown fox jumps over a lazy dog "
+                                      "caf\u00E9 na\u00EFve \u00C6sop \u00BD \u00FF 0123456789");
 
-    MainWindow &form() { return m_form; }
-    const QStringList &text() const { return m_text; }
+// Latin, Cyrillic, Greek, Arabic, Chinese and emoji.
+const QString mixedScripts = QString::fromUtf16(
+    u"the quick brown fox \u041F\u0440\u0438\u0432\u0435\u0442 \u03B1\u03B2\u03B3 "
+    u"\u0645\u0631\u062D\u0628\u0627 \u4E16\u754C\u4F60\u597D caf\u00E9 \U0001F600 ");
 
-    // Runs the step and the events it leaves (the repaint among them), then
-    // prints its figures and what `check` says of the memo afterwards.
-    bool step(const char *name, const std::function<void()> &action,
-              const std::function<QString()> &check)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        const double processorStart = processorSeconds();
-        action();
-        QApplication::processEvents();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const double processor = processorSeconds() - processorStart;
-        const QString result = check();
-        const bool ok = !result.startsWith(QStringLiteral("FAILED"));
-        std::printf("%-32s %8.2f %8.2f %8.0f %8.0f  %s\n", name, seconds, processor,
-                    peakKilobytes() / 1024.0, residentKilobytes() / 1024.0, qPrintable(result));
-        std::fflush(stdout);
-        m_failed = m_failed || !ok;
-        return ok;
-    }
-
-    QString restored()
-    {
-        return m_form.textArea->lines() == m_text ? QStringLiteral("text restored")
-                                                  : QStringLiteral("FAILED: text not restored");
-    }
-
-    QString changed()
-    {
-        const QStringList now = m_form.textArea->lines();
-        if (now.size() != m_text.size())
-            return QStringLiteral("FAILED: line count changed");
-        return QStringLiteral("%1 %2 code units, %3")
-            .arg(now == m_text ? QStringLiteral("unchanged,") : QStringLiteral("converted,"))
-            .arg(codeUnits(now))
-            .arg(m_form.statusLine->text());
-    }
-
-    bool failed() const { return m_failed; }
-    long baseKilobytes() const { return m_baseKilobytes; }
-
-private:
-    MainWindow m_form;
-    QStringList m_text;
-    long m_baseKilobytes = 0;
-    bool m_failed = false;
+struct Text {
+    QString title;
+    QStringList lines;
+    QString password;
+    bool pasted = false;
 };
 
-void click(QWidget *control)
+Text textNamed(const QString &which)
 {
-    QTest::mouseClick(control, Qt::LeftButton);
+    if (which == u"mixed")
+        return {QStringLiteral("10 MB of mixed-script plaintext, Electron with Quantum, "
+                               "a 3-character password"),
+                linesFrom(mixedScripts, 5'000'000, 1'000'000, 40, 120, 1), QStringLiteral("abc")};
+    if (which == u"lines")
+        return {QStringLiteral("1,000,000 short lines"),
+                linesFrom(latin1, 100'000'000, 1'000'000, 1, 20, 2),
+                QStringLiteral("seventeen letters")};
+    return {QStringLiteral("a 50 MB paste"), linesFrom(latin1, 25'000'000, 1'000'000, 40, 120, 3),
+            QStringLiteral("seventeen letters"), true};
 }
 
-// A click on a mode button is a step of its own: it narrows the text area,
-// which lays the visible text out again.
-void modeStep(Run &run, QRadioButton *button)
-{
-    const std::string name = button->text().toStdString() + " button";
-    run.step(
-        name.c_str(), [&] { click(button); }, [&] { return run.changed(); });
-}
+// One command: how to click it, and the library's own work for the same text.
+struct Step {
+    QString name;
+    std::function<void()> click;
+    std::function<void()> engine; // empty: the command has no library work of its own
+};
 
-void cipherSteps(Run &run)
-{
-    MainWindow &form = run.form();
-    for (QRadioButton *mode : {form.protonButton, form.electronButton, form.photonButton}) {
-        modeStep(run, mode);
-        run.step(
-            "Encrypt", [&] { click(form.encryptButton); }, [&] { return run.changed(); });
-        run.step(
-            "Dencrypt", [&] { click(form.decryptButton); }, [&] { return run.restored(); });
+class Child {
+public:
+    Child(const QString &which, int threads) : m_text(textNamed(which)), m_threads(threads)
+    {
+        if (!m_folder.isValid())
+            qFatal("no temporary folder");
+        quantum::setTextFolder(m_folder.path());
+        MessageBox::setHandler([](const QString &) {});
+        setWorkThreads(threads);
+        m_form.show();
+        m_form.passwordBox->setText(m_text.password);
+        m_form.electronButton->setChecked(true);
+        m_form.quantumBox->setChecked(true);
+        QApplication::processEvents();
     }
-}
 
-// With "Quantum" checked: Proton's pair, Electron's hexadecimal, and Photon's
-// packing of that hexadecimal, undone in the reverse order.
-void radixSteps(Run &run)
-{
-    MainWindow &form = run.form();
-    auto changed = [&] { return run.changed(); };
-    auto restored = [&] { return run.restored(); };
-    modeStep(run, form.protonButton);
-    run.step(
-        "strip 1 (base64)", [&] { click(form.upperStrip); }, changed);
-    run.step(
-        "strip 2 (base256)", [&] { click(form.lowerStrip); }, restored);
-    modeStep(run, form.electronButton);
-    run.step(
-        "strip 1 (baseFF)", [&] { click(form.upperStrip); }, changed);
-    modeStep(run, form.photonButton);
-    run.step(
-        "strip 1 (pack)", [&] { click(form.upperStrip); }, changed);
-    run.step(
-        "strip 2 (unpack)", [&] { click(form.lowerStrip); }, changed);
-    modeStep(run, form.electronButton);
-    run.step(
-        "strip 2 (FFbase)", [&] { click(form.lowerStrip); }, restored);
-}
+    int run()
+    {
+        MainWindow &form = m_form;
+        std::vector<Step> steps;
+        if (m_text.pasted) {
+            QApplication::clipboard()->setText(m_text.lines.join(u'\n'));
+            steps.push_back({QStringLiteral("Paste"),
+                             [&] {
+                                 form.textArea->clearLines();
+                                 form.pasteButton->click();
+                             },
+                             {}});
+        } else {
+            form.textArea->setLines(m_text.lines);
+        }
+        addCipherSteps(steps);
+        if (!m_text.pasted && m_text.lines.size() >= 1'000'000)
+            addOtherSteps(steps);
 
-void fileSteps(Run &run, const QString &name)
-{
-    MainWindow &form = run.form();
-    form.fileNameBox->setText(name);
-    run.step(
-        "Save", [&] { click(form.saveButton); },
-        [&] {
-            const qint64 size = QFileInfo(quantum::textFilePath(name)).size();
-            return size > 0 ? QStringLiteral("%1 bytes written").arg(size)
-                            : QStringLiteral("FAILED: no file");
-        });
-    run.step(
-        "Clear", [&] { click(form.clearButton); },
-        [&] {
-            return form.textArea->lineCount() == 0 ? QStringLiteral("empty")
-                                                   : QStringLiteral("FAILED: not empty");
-        });
-    run.step(
-        "Open", [&] { click(form.openButton); }, [&] { return run.restored(); });
-}
-
-int runText(const QString &which)
-{
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        qFatal("no temporary folder");
-    quantum::setTextFolder(folder.path());
-
-    QStringList text;
-    QString title;
-    if (which == u"lines") {
-        text = linesOf(shortLines, 1, 20);
-        title = QStringLiteral("1,000,000 short lines");
-    } else if (which == u"long-line") {
-        text = linesOf(1, longLine, longLine);
-        title = QStringLiteral("one line of 10,000,000 code units");
-    } else if (which == u"paste") {
-        text = pasteText();
-        title = QStringLiteral("a 50 MB paste");
-    } else {
-        std::fprintf(stderr, "unknown text: %s\n", qPrintable(which));
-        return 2;
+        for (const char *pass : {"first", "warm"})
+            for (const Step &step : steps)
+                m_rows.push_back(measure(pass, step));
+        // The library's time for each step, on the plaintext as the steps found it.
+        for (Row &row : m_rows)
+            if (const Step *step = find(steps, row.command); step && step->engine)
+                row.engine = engineSeconds(*step);
+        for (const Row &row : m_rows)
+            print(row);
+        const bool restored = form.textArea->lines() == m_text.lines;
+        std::printf("  %s\n", restored ? "text restored" : "FAILED: text not restored");
+        return restored ? 0 : 1;
     }
-    const qint64 units = codeUnits(text);
-    std::printf("\n== %s: %lld lines, %lld code units (%.1f MB of UTF-16)\n", qPrintable(title),
-                static_cast<long long>(text.size()), static_cast<long long>(units),
-                2.0 * double(units) / 1e6);
 
-    Run run(text);
-    MainWindow &form = run.form();
-    if (which == u"paste") {
-        QApplication::clipboard()->setText(text.join(u'\n'));
-        click(form.clearButton); // the text area holds its greeting
-        run.step(
-            "Paste", [&] { click(form.pasteButton); }, [&] { return run.restored(); });
-    } else {
-        run.step(
-            "text into the memo (setLines)", [&] { form.textArea->setLines(text); },
-            [&] { return run.restored(); });
+private:
+    struct Row {
+        QString pass;
+        QString command;
+        double seconds = 0;
+        std::optional<double> engine;
+        double peak = 0;
+        double peakBound = 0;
+        double rest = 0;
+        double restBound = 0;
+    };
+
+    // The characters the memo's document holds, line breaks included.
+    qint64 memoUnits() const { return m_form.textArea->document()->characterCount(); }
+
+    Row measure(const char *pass, const Step &step)
+    {
+        const qint64 before = memoUnits();
+        resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        step.click();
+        QApplication::processEvents(); // the repaint
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const qint64 after = memoUnits();
+        Row row;
+        row.pass = QString::fromLatin1(pass);
+        row.command = step.name;
+        row.seconds = seconds;
+        row.peak = megabytesOf(statusKilobytes("VmHWM:"));
+        row.rest = megabytesOf(statusKilobytes("VmRSS:"));
+        row.peakBound = 2.0 * 2.0 * double(before + after) / 1e6 + 100;
+        row.restBound = 2.0 * double(before + after) / 1e6 + 60;
+        return row;
     }
-    cipherSteps(run);
-    radixSteps(run);
-    fileSteps(run, which);
-    std::printf("resident before the text: %.0f MB\n", run.baseKilobytes() / 1024.0);
-    return run.failed() ? 1 : 0;
-}
+
+    static const Step *find(const std::vector<Step> &steps, const QString &name)
+    {
+        for (const Step &step : steps)
+            if (step.name == name)
+                return &step;
+        return nullptr;
+    }
+
+    // The best of two runs, on the text the command met.
+    static double engineSeconds(const Step &step)
+    {
+        double best = 1e30;
+        for (int run = 0; run < 2; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            step.engine();
+            best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+        }
+        return best;
+    }
+
+    quantum::RunOptions options() const
+    {
+        quantum::RunOptions o;
+        o.threads = m_threads;
+        return o;
+    }
+
+    void addCipherSteps(std::vector<Step> &steps)
+    {
+        MainWindow &form = m_form;
+        const auto cipher = [this] {
+            quantum::CipherState state = m_form.cipherState();
+            return quantum::encrypt(state, quantum::CipherMode::Electron, m_text.password,
+                                    m_text.lines, true, options())
+                .lines;
+        };
+        steps.push_back({QStringLiteral("Encrypt"), [&] { form.encryptButton->click(); },
+                         [this, cipher] { cipher(); }});
+        steps.push_back({QStringLiteral("Dencrypt"), [&] { form.decryptButton->click(); },
+                         [this, cipher] {
+                             const QStringList enciphered = cipher();
+                             quantum::CipherState state = m_form.cipherState();
+                             quantum::decrypt(state, m_text.password, enciphered,
+                                              quantum::CipherMode::Electron, options());
+                         }});
+    }
+
+    // Every other whole-text command: the colour strips in each mode with
+    // "Quantum" checked, undone in the reverse order, then Save and Open.
+    void addOtherSteps(std::vector<Step> &steps)
+    {
+        MainWindow &form = m_form;
+        const QStringList &plain = m_text.lines;
+        const auto strip = [](QRadioButton *mode, ColorPicker *picker) {
+            return [mode, picker] {
+                mode->click();
+                QTest::mouseClick(picker, Qt::LeftButton);
+            };
+        };
+        m_triples = quantum::encodeTriples(plain).lines;
+        m_hex = quantum::encodeHex(plain).lines;
+        m_packed = quantum::packHexLines(m_hex).lines;
+        steps.push_back({QStringLiteral("strip 1 (base64)"),
+                         strip(form.protonButton, form.upperStrip),
+                         [&plain] { quantum::encodeTriples(plain); }});
+        steps.push_back({QStringLiteral("strip 2 (base256)"),
+                         strip(form.protonButton, form.lowerStrip),
+                         [this] { quantum::decodeTriples(m_triples); }});
+        steps.push_back({QStringLiteral("strip 1 (baseFF)"),
+                         strip(form.electronButton, form.upperStrip),
+                         [&plain] { quantum::encodeHex(plain); }});
+        steps.push_back({QStringLiteral("strip 1 (pack)"),
+                         strip(form.photonButton, form.upperStrip),
+                         [this] { quantum::packHexLines(m_hex); }});
+        steps.push_back({QStringLiteral("strip 2 (unpack)"),
+                         strip(form.photonButton, form.lowerStrip),
+                         [this] { quantum::unpackSymbolLines(m_packed); }});
+        steps.push_back({QStringLiteral("strip 2 (FFbase)"),
+                         strip(form.electronButton, form.lowerStrip),
+                         [this] { quantum::decodeHex(m_hex); }});
+        steps.push_back({QStringLiteral("Save"),
+                         [&form] {
+                             form.fileNameBox->setText(QStringLiteral("large"));
+                             // a second press overwrites the file of the first pass
+                             form.saveButton->click();
+                             form.saveButton->click();
+                         },
+                         [&plain] {
+                             if (quantum::writeTextFile(QStringLiteral("engine"), plain))
+                                 qFatal("cannot write");
+                         }});
+        steps.push_back({QStringLiteral("Open"),
+                         [&form] {
+                             form.fileNameBox->setText(QStringLiteral("large"));
+                             form.openButton->click();
+                         },
+                         [] { (void)quantum::readTextFile(QStringLiteral("large")); }});
+    }
+
+    void print(const Row &row) const
+    {
+        const QString engine =
+            row.engine ? QString::number(*row.engine, 'f', 2) : QStringLiteral("-");
+        const QString ratio = row.engine && *row.engine > 0
+                                  ? QString::number(row.seconds / *row.engine, 'f', 1)
+                                  : QStringLiteral("-");
+        std::printf("  %-8s %-5s %d  %-18s %7.2f %7s %6s | %7.0f <= %5.0f | %7.0f <= %5.0f\n",
+                    qPrintable(QGuiApplication::platformName()), qPrintable(row.pass), m_threads,
+                    qPrintable(row.command), row.seconds, qPrintable(engine), qPrintable(ratio),
+                    row.peak, row.peakBound, row.rest, row.restBound);
+        std::fflush(stdout);
+    }
+
+    QTemporaryDir m_folder;
+    Text m_text;
+    int m_threads;
+    MainWindow m_form;
+    std::vector<Row> m_rows;
+    QStringList m_triples;
+    QStringList m_hex;
+    QStringList m_packed;
+};
+
+// A virtual X server for the real-window runs, on a display of its own.
+class VirtualScreen {
+public:
+    VirtualScreen()
+    {
+        for (int n = 90; n < 100 && m_display.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            m_server.start(QStringLiteral("Xvfb"),
+                           {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!m_server.waitForStarted(5000))
+                return;
+            for (int wait = 0; wait < 50; ++wait) {
+                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                    m_display = QStringLiteral(":%1").arg(n);
+                    break;
+                }
+                QThread::msleep(100);
+            }
+            if (m_display.isEmpty())
+                m_server.kill();
+        }
+    }
+    ~VirtualScreen()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--child") {
+        restartWithHugePageHeap(argv); // as the program starts
+        QApplication app(argc, argv);
+        Child child(QString::fromLatin1(argv[2]), std::atoi(argv[3]));
+        return child.run();
+    }
+    QCoreApplication app(argc, argv);
     QStringList texts = app.arguments().mid(1);
-    if (texts.size() == 1)
-        return runText(texts.first());
     if (texts.isEmpty())
-        texts = {QStringLiteral("lines"), QStringLiteral("long-line"), QStringLiteral("paste")};
+        texts = {QStringLiteral("mixed"), QStringLiteral("lines"), QStringLiteral("paste")};
+    const VirtualScreen screen;
+    QStringList platforms{QStringLiteral("offscreen")};
+    if (!screen.display().isEmpty())
+        platforms << QStringLiteral("xcb");
+    else
+        std::printf("Xvfb is not there: offscreen only\n");
     int status = 0;
     for (const QString &which : texts) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(app.applicationFilePath(), {which});
-        child.waitForFinished(-1);
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            status = 1;
+        const Text text = textNamed(which);
+        std::printf("\n== %s: %lld lines, %.1f MB of UTF-16\n", qPrintable(text.title),
+                    static_cast<long long>(text.lines.size()),
+                    2.0 * double(codeUnits(text.lines)) / megabyte);
+        std::printf("  %-8s %-5s %s  %-18s %7s %7s %6s | %15s | %15s\n", "platform", "pass", "T",
+                    "command", "window", "engine", "ratio", "peak MB <= bound", "rest MB <= bound");
+        std::fflush(stdout);
+        for (const QString &platform : platforms)
+            for (int threads : {1, 2}) {
+                QProcess child;
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+                if (platform == u"xcb")
+                    environment.insert(QStringLiteral("DISPLAY"), screen.display());
+                child.setProcessEnvironment(environment);
+                child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+                child.start(app.applicationFilePath(),
+                            {QStringLiteral("--child"), which, QString::number(threads)});
+                child.waitForFinished(-1);
+                if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                    status = 1;
+            }
     }
     return status;
 }

@@ -54,10 +54,10 @@ QString toDocument(const QString &line)
     return out;
 }
 
-QString fromDocument(QStringView blockText)
+QString fromDocument(QString blockText)
 {
     if (!blockText.contains(QChar(u'\0')))
-        return blockText.toString();
+        return blockText;
     QString out;
     out.reserve(blockText.size());
     for (qsizetype i = 0; i < blockText.size(); ++i) {

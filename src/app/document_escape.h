@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 // The text area's document splits blocks at CR, LF, U+2029 and two frame
 // markers of its own, so a line holding one of them is kept in the document as
@@ -12,4 +11,4 @@
 QString toDocument(const QString &line);
 
 // The line a block of the document stands for.
-QString fromDocument(QStringView blockText);
+QString fromDocument(QString blockText);

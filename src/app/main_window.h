@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 namespace quantum {
 struct CipherOutcome;
 struct Notice;
@@ -25,6 +28,8 @@ class Frame;
 class Line;
 class ListBox;
 class TextArea;
+struct CommandProgress;
+struct PreparedText;
 
 // The program's one window. Controls are created in the order of the form's
 // description (later ones lie on top) and placed by layOut(); each handler
@@ -96,7 +101,7 @@ public:
     // Radix commands.
     void upperStripClicked();
     void lowerStripClicked();
-    void convertText(quantum::Conversion (*convert)(const QStringList &));
+    bool convertText(quantum::Conversion (*convert)(const QStringList &)); // false: cancelled
 
     // What a click on a colour strip runs now, for the band of that colour: the
     // strip's tooltip, which follows the pointer.
@@ -112,7 +117,7 @@ public:
 
     // Changed text that a close or an Open would lose: the user is asked first.
     bool hasUnsavedText() const;
-    bool mayReplaceTextBy(const QStringList &lines); // for Open: asks when undo cannot help
+    bool mayReplaceTextBy(const PreparedText &text); // for Open: asks when undo cannot help
 
     // Languages and palette.
     void applyLanguage(const QString &code);
@@ -129,6 +134,15 @@ public:
     void unlockRadixCommands();
     void closeFileList(int margin = 75);
     void startPasswordLock(); // a running timer keeps its interval
+
+    // Runs a command over the text's lines away from the window's thread: reads
+    // them, lets `convert` give the new lines, and lays the new text out when a
+    // line changed. False when the user cancelled: then nothing may be kept.
+    using LineWork = std::function<QStringList(const QStringList &, const CommandProgress &)>;
+    bool convertInBackground(const QString &command, const LineWork &convert,
+                             std::optional<PreparedText> &replacement);
+    // Shows a command's new text, if any, as one undo step.
+    void showReplacement(std::optional<PreparedText> &replacement);
 
     // "Line: ... Number of characters: ... to ...", with the counts of the last
     // command that counted.

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/background_command.h"
 #include "app/edit_box.h"
 #include "app/message_box.h"
 #include "app/text_area.h"
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 constexpr QRgb red = 0xFFFF0000;
@@ -23,6 +26,19 @@ const QString shortPassword = QStringLiteral("Password must be long, at least th
 // The lines a notice speaks of are marked up to this many; the notice counts
 // them all, and marking a million lines would slow every repaint.
 constexpr qsizetype mostMarkedLines = 10'000;
+
+// How the engine runs a command over these lines for the window.
+quantum::RunOptions runOptions(const QStringList &lines, const CommandProgress &progress)
+{
+    qint64 total = 0;
+    for (const QString &line : lines)
+        total += line.size();
+    quantum::RunOptions options;
+    options.threads = workThreads();
+    options.cancelled = &progress.cancelled;
+    options.progress = [report = progress.report, total](qint64 done) { report(done, total); };
+    return options;
+}
 
 } // namespace
 
@@ -73,9 +89,20 @@ void MainWindow::encryptClicked()
         return;
     }
     const QString password = passwordBox->text();
-    const QStringList lines = textArea->lines();
-    const quantum::CipherOutcome outcome =
-        quantum::encrypt(m_cipher, checkedMode(), password, lines, quantumBox->isChecked());
+    const quantum::CipherMode mode = checkedMode();
+    const bool noise = quantumBox->isChecked();
+    // A copy, kept only when the command runs to its end: a cancel may come after the engine ends.
+    quantum::CipherState state = m_cipher;
+    quantum::CipherOutcome outcome;
+    std::optional<PreparedText> replacement;
+    const auto encipher = [&](const QStringList &lines, const CommandProgress &progress) {
+        outcome =
+            quantum::encrypt(state, mode, password, lines, noise, runOptions(lines, progress));
+        return std::exchange(outcome.lines, {});
+    };
+    if (!convertInBackground(QStringLiteral("Encrypt"), encipher, replacement))
+        return;
+    m_cipher = std::move(state);
     if (outcome.refused) {
         statusLine->setText(shortPassword);
         return;
@@ -83,7 +110,7 @@ void MainWindow::encryptClicked()
     setStatusColor(red);
     encryptButton->setEnabled(false);
     decryptButton->setEnabled(true);
-    textArea->setLinesIfChanged(lines, outcome.lines);
+    showReplacement(replacement);
     setCounts(outcome.unitsRead, outcome.unitsWritten);
     statusLine->setText(statusSummary());
     textArea->setFontColor(red);
@@ -98,9 +125,19 @@ void MainWindow::decryptClicked()
         statusLine->setText(shortPassword);
         return;
     }
-    const QStringList lines = textArea->lines();
-    const quantum::CipherOutcome outcome =
-        quantum::decrypt(m_cipher, passwordBox->text(), lines, checkedMode());
+    const QString password = passwordBox->text();
+    const quantum::CipherMode mode = checkedMode();
+    // A copy, kept only when the command runs to its end: a cancel may come after the engine ends.
+    quantum::CipherState state = m_cipher;
+    quantum::CipherOutcome outcome;
+    std::optional<PreparedText> replacement;
+    const auto decipher = [&](const QStringList &lines, const CommandProgress &progress) {
+        outcome = quantum::decrypt(state, password, lines, mode, runOptions(lines, progress));
+        return std::exchange(outcome.lines, {});
+    };
+    if (!convertInBackground(QStringLiteral("Dencrypt"), decipher, replacement))
+        return;
+    m_cipher = std::move(state);
     if (outcome.refused) {
         statusLine->setText(shortPassword);
         return;
@@ -113,7 +150,7 @@ void MainWindow::decryptClicked()
     setStatusColor(red);
     decryptButton->setEnabled(false);
     encryptButton->setEnabled(true);
-    textArea->setLinesIfChanged(lines, outcome.lines);
+    showReplacement(replacement);
     setCounts(outcome.unitsRead, outcome.unitsWritten);
     statusLine->setText(statusSummary());
     passwordBox->setEnabled(false);

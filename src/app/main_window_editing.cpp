@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/background_command.h"
 #include "app/clipboard_data.h"
 #include "app/edit_box.h"
 #include "app/text_area.h"
@@ -10,6 +11,14 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QToolButton>
+
+namespace {
+
+// Pasted text of this many code units or more goes into a document of its own,
+// away from the window's thread; less is inserted at once.
+constexpr qsizetype largePaste = 1 << 16;
+
+} // namespace
 
 void MainWindow::copyClicked()
 {
@@ -34,7 +43,24 @@ void MainWindow::clearClicked()
 void MainWindow::pasteClicked()
 {
     const WaitCursor busy;
-    textArea->insertText(QGuiApplication::clipboard()->text());
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.size() < largePaste) {
+        textArea->insertText(pasted);
+    } else {
+        const QTextCursor selection = textArea->textCursor();
+        const TextArea::Look look = textArea->look();
+        std::optional<PreparedText> text;
+        const auto insert = [&](const CommandProgress &) {
+            text = textArea->prepareInsertion(pasted, selection.selectionStart(),
+                                              selection.selectionEnd(), look);
+        };
+        if (!runInBackground(this, QStringLiteral("Paste"), insert)) {
+            text.reset();
+            releaseFreedMemory();
+            return;
+        }
+        showReplacement(text);
+    }
     QTextCursor caret = textArea->textCursor();
     caret.setPosition(0);
     textArea->setTextCursor(caret);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/background_command.h"
 #include "app/edit_box.h"
 #include "app/list_box.h"
 #include "app/message_box.h"
@@ -8,6 +9,8 @@
 #include "files/text_files.h"
 
 #include <QLabel>
+
+#include <utility>
 
 namespace {
 
@@ -38,25 +41,39 @@ bool writeMemo(MainWindow &form, const QString &name)
 }
 
 // Reads the whole file before touching the memo, so a failed read keeps the
-// text, and so does the user's no to losing changes that undo could not bring back.
-// Tells the user last, over the loaded text, how the file was read.
+// text, and so does the user's no to losing changes that undo could not bring back,
+// and a cancel. Tells the user last, over the loaded text, how the file was read.
 bool loadIntoMemo(MainWindow &form, const QString &name, std::optional<QRgb> statusColor)
 {
-    const quantum::TextFile file = quantum::readTextFile(name);
+    const TextArea::Look look = form.textArea->look();
+    quantum::TextFile file;
+    qsizetype characters = 0;
+    std::optional<PreparedText> text;
+    const bool finished =
+        runInBackground(&form, QStringLiteral("Open"), [&](const CommandProgress &) {
+            file = quantum::readTextFile(name);
+            if (file.error)
+                return;
+            for (const QString &line : file.lines)
+                characters += line.size();
+            text = TextArea::prepare(std::exchange(file.lines, {}), look);
+        });
+    if (!finished) {
+        text.reset();
+        releaseFreedMemory();
+        return false;
+    }
     if (file.error) {
         MessageBox::show(*file.error);
         return false;
     }
-    if (!form.mayReplaceTextBy(file.lines))
+    if (!form.mayReplaceTextBy(*text))
         return false;
-    form.textArea->setLines(file.lines);
+    form.showReplacement(text);
     form.textArea->markUnchanged();
     form.textArea->setFontColor(loadedTextColor);
     if (statusColor)
         form.setStatusColor(*statusColor);
-    qsizetype characters = 0;
-    for (const QString &line : file.lines)
-        characters += line.size();
     form.statusLine->setText(QStringLiteral("Line: %1 Number of characters: %2")
                                  .arg(form.textArea->lineCount())
                                  .arg(characters));

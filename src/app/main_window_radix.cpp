@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace {
 
 constexpr QRgb encodedTextColor = 0xFFF00000;
@@ -21,13 +23,20 @@ constexpr QRgb encodedTextColor = 0xFFF00000;
 } // namespace
 
 // Reads the memo once and writes it back once, as one undo step; a memo that
-// came back unchanged is left alone.
-void MainWindow::convertText(quantum::Conversion (*convert)(const QStringList &))
+// came back unchanged is left alone, and so is one whose conversion was cancelled.
+bool MainWindow::convertText(quantum::Conversion (*convert)(const QStringList &))
 {
-    const QStringList lines = textArea->lines();
-    const quantum::Conversion result = convert(lines);
-    textArea->setLinesIfChanged(lines, result.lines);
+    quantum::Conversion result;
+    std::optional<PreparedText> replacement;
+    const auto work = [&](const QStringList &lines, const CommandProgress &) {
+        result = convert(lines);
+        return std::exchange(result.lines, {});
+    };
+    if (!convertInBackground(QStringLiteral("The conversion"), work, replacement))
+        return false;
+    showReplacement(replacement);
     setCounts(result.unitsRead, result.unitsWritten);
+    return true;
 }
 
 void MainWindow::upperStripClicked()
@@ -36,15 +45,17 @@ void MainWindow::upperStripClicked()
     const bool encoding = quantumBox->isChecked();
     if (protonButton->isChecked()) {
         if (encoding) {
+            if (!convertText(quantum::encodeTriples))
+                return;
             textArea->setFontColor(encodedTextColor);
-            convertText(quantum::encodeTriples);
         } else {
             textArea->appendLines(
                 quantum::reportLines(textArea->lines(), QDateTime::currentDateTime(), QLocale()));
         }
     } else if (electronButton->isChecked()) {
         if (encoding) {
-            convertText(quantum::encodeHex);
+            if (!convertText(quantum::encodeHex))
+                return;
         } else {
             m_fontSizeStep += 2;
             textArea->setFontSize(m_fontSizeStep);
@@ -53,7 +64,8 @@ void MainWindow::upperStripClicked()
         }
     } else if (photonButton->isChecked()) {
         if (encoding) {
-            convertText(quantum::packHexLines);
+            if (!convertText(quantum::packHexLines))
+                return;
         } else {
             textArea->hide();
             passwordBox->setMasked(true);
@@ -72,13 +84,16 @@ void MainWindow::lowerStripClicked()
     const WaitCursor busy;
     const bool encoding = quantumBox->isChecked();
     if (protonButton->isChecked()) {
-        if (encoding)
-            convertText(quantum::decodeTriples);
-        else
+        if (encoding) {
+            if (!convertText(quantum::decodeTriples))
+                return;
+        } else {
             textArea->setFontColor(lowerStrip->color().rgba());
+        }
     } else if (electronButton->isChecked()) {
         if (encoding) {
-            convertText(quantum::decodeHex);
+            if (!convertText(quantum::decodeHex))
+                return;
         } else {
             m_fontSizeStep -= 2;
             textArea->setFontSize(m_fontSizeStep);
@@ -87,7 +102,8 @@ void MainWindow::lowerStripClicked()
         }
     } else if (photonButton->isChecked()) {
         if (encoding) {
-            convertText(quantum::unpackSymbolLines);
+            if (!convertText(quantum::unpackSymbolLines))
+                return;
             statusLine->setText(statusSummary());
         } else {
             textArea->show();

@@ -72,7 +72,7 @@ void MainWindow::loadDesignState()
     textArea->setFont(tahoma11());
     textArea->setFontColor(0xFF000000);
     textArea->setLines(lines);
-    textArea->document()->clearUndoRedoStacks();
+    textArea->forgetHistory();
     textArea->markUnchanged();
 
     statusLine->setFont(tahoma11());

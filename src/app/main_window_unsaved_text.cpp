@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/background_command.h"
 #include "app/edit_box.h"
 #include "app/message_box.h"
 #include "app/text_area.h"
@@ -14,9 +15,9 @@ bool MainWindow::hasUnsavedText() const
 }
 
 // Saving is no way out here: the file-name box names the file to be opened.
-bool MainWindow::mayReplaceTextBy(const QStringList &lines)
+bool MainWindow::mayReplaceTextBy(const PreparedText &text)
 {
-    if (!hasUnsavedText() || textArea->canUndoReplacingWith(lines))
+    if (!hasUnsavedText() || textArea->canUndoReplacingWith(text))
         return true;
     const MessageBox::Question question{
         QStringLiteral("The text has been modified, and opening this file cannot be undone: "
@@ -27,7 +28,7 @@ bool MainWindow::mayReplaceTextBy(const QStringList &lines)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (mayClose())
+    if (!isRunningInBackground() && mayClose()) // a running command is cancelled first
         event->accept();
     else
         event->ignore();

@@ -3,9 +3,8 @@
 #include <QGuiApplication>
 
 // The busy cursor for as long as a command over the whole text runs, taken
-// down however the command ends. The window does not repaint meanwhile: on
-// ten million characters such a command takes seconds, not minutes
-// (bench/large_text_bench).
+// down however the command ends; the window repaints meanwhile, as the work
+// runs on a thread of its own (background_command.h).
 class WaitCursor {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }

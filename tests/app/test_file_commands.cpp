@@ -609,7 +609,7 @@ private slots:
             typeText("typed");
         switch (before) {
         case Before::TypingUndone:
-            while (form().textArea->document()->isUndoAvailable()) // the typing, then the Clear
+            while (form().textArea->isUndoAvailable()) // the typing, then the Clear
                 QTest::keyClick(form().textArea, Qt::Key_Z, Qt::ControlModifier);
             break;
         case Before::TypingThenSave:

@@ -33,7 +33,7 @@ class TestRadixCommands : public QObject {
         form->quantumBox->setChecked(quantum);
         form->textArea->setLines(lines);
         form->textArea->setFontColor(startColor);
-        form->textArea->document()->clearUndoRedoStacks();
+        form->textArea->forgetHistory();
         form->statusLine->setText("before");
     }
 
@@ -135,7 +135,7 @@ private slots:
         prepare(Electron, true, {"世", "\t"});
         click(form->upperStrip);
         QCOMPARE(memo(), (QStringList{"世", "\t"}));
-        QVERIFY(!form->textArea->document()->isUndoAvailable());
+        QVERIFY(!form->textArea->isUndoAvailable());
         QCOMPARE(status(), QStringLiteral("Line: 2 Number of characters: 2 to 0"));
         QVERIFY(!picker1Enabled()); // the pickers alternate all the same
     }

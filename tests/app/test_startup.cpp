@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(form.textArea->font().pointSize(), 11);
         QCOMPARE(form.textArea->fontColor(), 0xFF000000u);
         // The sample text is not an edit the user can undo.
-        QVERIFY(!form.textArea->document()->isUndoAvailable());
+        QVERIFY(!form.textArea->isUndoAvailable());
     }
 
     void statusLineGreetsWithOneReadingOfTheClock()

@@ -82,7 +82,7 @@ private slots:
     {
         TextArea memo;
         memo.setLines({"first"});
-        memo.document()->clearUndoRedoStacks();
+        memo.forgetHistory();
         memo.setLines({"x", "y", "z"});
         memo.undo();
         QCOMPARE(memo.lines(), QStringList{"first"});
@@ -178,7 +178,7 @@ private slots:
         memo.markUnchanged();
         QVERIFY(!memo.isChanged());
 
-        QCOMPARE(memo.canUndoReplacingWith(b), undoable);
+        QCOMPARE(memo.canUndoReplacingWith(TextArea::prepare(b, memo.look())), undoable);
         memo.setLines(b);
         QVERIFY(memo.isChanged());
         memo.undo();

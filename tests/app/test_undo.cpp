@@ -72,7 +72,7 @@ class TestUndo : public QObject {
     void startWith(const QStringList &lines)
     {
         form().textArea->setLines(lines);
-        form().textArea->document()->clearUndoRedoStacks();
+        form().textArea->forgetHistory();
         form().textArea->markUnchanged();
     }
 

@@ -3,8 +3,9 @@
 # controls' places, types a password, pastes a text of many scripts through the
 # clipboard, encrypts, copies, decrypts with a wrong password and dismisses the
 # warning, decrypts, undoes and redoes, saves and opens, and compares what comes
-# back on the clipboard with what went in, byte for byte; then types, closes the
-# window and answers its question.
+# back on the clipboard with what went in, byte for byte; encrypts a large text
+# with its progress shown and cancels its Dencrypt with Escape; then types,
+# closes the window and answers its question.
 # Usage: real_window_test.sh PROGRAM REQUEST_CLOSE
 # (REQUEST_CLOSE: the program that asks a window to close, built from request_close.cpp)
 # Exits 77 (skipped) only when Xvfb, xdotool, xclip or that program is missing.
@@ -208,10 +209,10 @@ wait_for_dialog()
     sleep 0.3
 }
 
-# Waits up to 5 s for every dialog to go; "$1" says what failed otherwise.
+# Waits up to 5 s (or "$2" s) for every dialog to go; "$1" says what failed otherwise.
 wait_for_no_dialog()
 {
-    for _ in $(seq 25); do
+    for _ in $(seq $((${2:-5} * 5))); do
         [ -z "$(other_windows)" ] && return 0
         sleep 0.2
     done
@@ -323,6 +324,51 @@ click Copy
 wait_for_clipboard "$work/stale" "Copy after Open copied nothing" differ
 cmp -s "$work/plain" "$work/clipboard" ||
     { show_difference "$work/plain" "$work/clipboard"; fail "Open did not bring the text back"; }
+
+step "a large text: Encrypt shows its progress, and Escape cancels Dencrypt"
+awk 'BEGIN {
+    srand(7)
+    letters = "abcdefghij klmnopqrstuvwxyz"
+    for (i = 0; i < 200000; i++) {
+        line = ""
+        for (n = 40 + int(rand() * 40); n > 0; n--)
+            line = line substr(letters, 1 + int(rand() * 27), 1)
+        print line
+    }
+}' >"$work/large"
+truncate -s -1 "$work/large"
+offer_clipboard "$work/large"
+click Clear
+click Paste
+# The window takes no click while the Paste runs: Copy shows when it has ended.
+offer_clipboard "$work/stale"
+for _ in $(seq 60); do
+    # away first: a move to where the pointer already is never ends
+    timeout 10 xdotool mousemove --window "$window" "${at_x[Text]}" "${at_y[Text]}" || true
+    click Copy
+    timeout 10 xclip -selection clipboard -t UTF8_STRING -o >"$work/clipboard" 2>/dev/null || true
+    cmp -s "$work/large" "$work/clipboard" && break
+    sleep 1
+done
+cmp -s "$work/large" "$work/clipboard" || fail "the large text was not pasted within a minute"
+click Encrypt
+wait_for_dialog "the progress of Encrypt"
+wait_for_no_dialog "Encrypt did not end" 120
+offer_clipboard "$work/stale"
+click Copy
+wait_for_clipboard "$work/stale" "Copy after the large Encrypt copied nothing" differ
+! cmp -s "$work/large" "$work/clipboard" || fail "Encrypt left the large text as it was"
+cp "$work/clipboard" "$work/large-cipher"
+click Dencrypt
+wait_for_dialog "the progress of Dencrypt"
+keys Escape
+wait_for_no_dialog "Escape did not cancel Dencrypt" 60
+offer_clipboard "$work/stale"
+click Copy
+wait_for_clipboard "$work/large-cipher" "the cancelled Dencrypt changed the text" equal
+offer_clipboard "$work/plain"
+click Clear
+click Paste
 
 readonly closing_name=e2e-closing
 readonly added=' and more'

@@ -28,7 +28,7 @@ bool isAllowed(MainWindow &form, const QString &name)
     return false;
 }
 
-bool writeMemo(MainWindow &form, const QString &name)
+bool saveTextAs(MainWindow &form, const QString &name)
 {
     if (const quantum::FileError error = quantum::writeTextFile(name, form.textArea->lines())) {
         MessageBox::show(*error);
@@ -40,10 +40,10 @@ bool writeMemo(MainWindow &form, const QString &name)
     return true;
 }
 
-// Reads the whole file before touching the memo, so a failed read keeps the
+// Reads the whole file before touching the text area, so a failed read keeps the
 // text, and so does the user's no to losing changes that undo could not bring back,
 // and a cancel. Tells the user last, over the loaded text, how the file was read.
-bool loadIntoMemo(MainWindow &form, const QString &name, std::optional<QRgb> statusColor)
+bool loadText(MainWindow &form, const QString &name, std::optional<QRgb> statusColor)
 {
     const TextArea::Look look = form.textArea->look();
     quantum::TextFile file;
@@ -83,14 +83,14 @@ bool loadIntoMemo(MainWindow &form, const QString &name, std::optional<QRgb> sta
     return true;
 }
 
-// Narrows the memo from its current width and puts the list beside it; run once
+// Narrows the text area from its current width and puts the list beside it; run once
 // per listed name, so the widths settle after a few names.
 void placeFileList(MainWindow &form)
 {
     const int windowWidth = form.width();
-    TextArea *memo = form.textArea;
-    memo->resize(windowWidth - memo->width() / 3 - 150, memo->height());
-    const int left = memo->x() + memo->width() + 5;
+    TextArea *area = form.textArea;
+    area->resize(windowWidth - area->width() / 3 - 150, area->height());
+    const int left = area->x() + area->width() + 5;
     form.fileList->setGeometry(left, form.paletteList->y(), windowWidth - left - 10,
                                form.paletteList->height());
 }
@@ -124,7 +124,7 @@ void MainWindow::saveClicked()
         return;
     if (!quantum::textFileExists(name)) {
         if (textArea->lineCount() > 0)
-            writeMemo(*this, name);
+            saveTextAs(*this, name);
         return;
     }
 
@@ -140,7 +140,7 @@ void MainWindow::saveClicked()
             QStringLiteral("Not yet overwritten, press button again: %1").arg(presses));
         return;
     }
-    if (textArea->lineCount() > 0 && writeMemo(*this, name))
+    if (textArea->lineCount() > 0 && saveTextAs(*this, name))
         presses = 0;
 }
 
@@ -158,7 +158,7 @@ void MainWindow::openClicked()
         listFolder();
     if (quantum::textFileExists(name)) { // asked afresh: the listing takes its time
         closeFileList(70);
-        loadIntoMemo(*this, name, loadedStatusColor);
+        loadText(*this, name, loadedStatusColor);
         return;
     }
     textArea->moveCursor(QTextCursor::Start);
@@ -191,5 +191,5 @@ void MainWindow::openListedFile()
     const QString name = fileNameBox->text();
     if (name.isEmpty() || !isAllowed(*this, name))
         return;
-    loadIntoMemo(*this, name, std::nullopt);
+    loadText(*this, name, std::nullopt);
 }

@@ -22,7 +22,7 @@ constexpr QRgb encodedTextColor = 0xFFF00000;
 
 } // namespace
 
-// Reads the memo once and writes it back once, as one undo step; a memo that
+// Reads the text area once and writes it back once, as one undo step; a text area that
 // came back unchanged is left alone, and so is one whose conversion was cancelled.
 bool MainWindow::convertText(quantum::Conversion (*convert)(const QStringList &))
 {

@@ -22,7 +22,7 @@ namespace {
 
 // Qt's word wrap looks for a break again for every screen line of a run that
 // has none, so a run of hexadecimal digits takes time that grows with the
-// square of its length: hours for a few million digits. A memo that holds a
+// square of its length: hours for a few million digits. A text area that holds a
 // line this long wraps anywhere, in time that follows the text.
 constexpr int longestWordWrappedLine = 10'000;
 
@@ -41,8 +41,8 @@ qint64 &undoHistoryLimit()
     return bytes;
 }
 
-// The last step of each of the memo's own edits. Undo and redo set again whether
-// an empty memo holds one empty line, which the document does not record; and
+// The last step of each of the text area's own edits. Undo and redo set again whether
+// an empty text area holds one empty line, which the document does not record; and
 // as the edit ends in a step of its own, typing next to the edit's text is not
 // merged into it.
 class BlankLineStep : public QAbstractUndoItem {
@@ -193,7 +193,7 @@ void TextArea::setUndoHistoryLimit(qint64 bytes)
 void TextArea::watch(QTextDocument *doc)
 {
     // Typed text ends the one empty line, so a typed edit that empties the area
-    // again leaves no line, as after Clear. Undo and redo of the memo's own edits
+    // again leaves no line, as after Clear. Undo and redo of the text area's own edits
     // restore the empty line, and they do so only in an empty area.
     connect(doc, &QTextDocument::contentsChanged, this, [this] {
         if (!m_editing && !document()->isEmpty())

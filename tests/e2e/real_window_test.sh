@@ -117,8 +117,8 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focu
 sleep 0.5 # the layout follows the resize
 
 # --- The controls' places, computed as the window lays them out for its size: three
-# columns in the ratio 1 : 1.618 : 1 (widths oran1, oran2, oran1), the editing buttons
-# a third of the width each (oran3), the text area below. Each point is inside the
+# columns in the ratio 1 : 1.618 : 1 (widths sideWidth, middleWidth, sideWidth), the editing buttons
+# a third of the width each (buttonWidth), the text area below. Each point is inside the
 # part of the control that shows.
 declare -A at_x at_y
 while read -r control x y; do
@@ -126,20 +126,20 @@ while read -r control x y; do
     at_y[$control]=$y
 done < <(awk -v W="$width" -v H="$height" 'BEGIN {
     ax = W / 3.618; bx = ax * 1.618; cx = W / 3
-    oran1 = int(ax - 5); oran2 = int(bx - 10); oran3 = int(cx - 5)
-    middle = oran1 + 10                   # the middle column, at Y 3
-    right = oran1 + 15 + oran2            # the right column, at Y 3
+    sideWidth = int(ax - 5); middleWidth = int(bx - 10); buttonWidth = int(cx - 5)
+    middle = sideWidth + 10                   # the middle column, at Y 3
+    right = sideWidth + 15 + middleWidth            # the right column, at Y 3
     # Encrypt and Dencrypt reach 7 above their rounded frames, which show their lower 18.
-    printf "Encrypt %d %d\n", middle + 3 + 5 + (oran2 - 20) / 2, 3 + 3 + 9
-    printf "Password %d %d\n", middle + 5 + 15 + (oran2 - 37) / 2, 3 + 41 + 3 + 15
-    printf "Dencrypt %d %d\n", middle + 5 + 5 + (oran2 - 20) / 2, 3 + 80 + 9
-    printf "Open %d %d\n", right + 5 + (oran1 - 10) / 2, 3 + 5 + 17
+    printf "Encrypt %d %d\n", middle + 3 + 5 + (middleWidth - 20) / 2, 3 + 3 + 9
+    printf "Password %d %d\n", middle + 5 + 15 + (middleWidth - 37) / 2, 3 + 41 + 3 + 15
+    printf "Dencrypt %d %d\n", middle + 5 + 5 + (middleWidth - 20) / 2, 3 + 80 + 9
+    printf "Open %d %d\n", right + 5 + (sideWidth - 10) / 2, 3 + 5 + 17
     # Save, made later, covers the lowest 3 pixels of the file name box.
-    printf "FileName %d %d\n", right + 5 + (oran1 - 10) / 2, 3 + 45 + 16
-    printf "Save %d %d\n", right + 5 + (oran1 - 10) / 2, 3 + 77 + 17
-    printf "Copy %d %d\n", 5 + oran3 / 2, 157 + 15
-    printf "Clear %d %d\n", oran3 + 10 + oran3 / 2, 157 + 15
-    printf "Paste %d %d\n", 2 * oran3 + 15 + oran3 / 2, 157 + 15
+    printf "FileName %d %d\n", right + 5 + (sideWidth - 10) / 2, 3 + 45 + 16
+    printf "Save %d %d\n", right + 5 + (sideWidth - 10) / 2, 3 + 77 + 17
+    printf "Copy %d %d\n", 5 + buttonWidth / 2, 157 + 15
+    printf "Clear %d %d\n", buttonWidth + 10 + buttonWidth / 2, 157 + 15
+    printf "Paste %d %d\n", 2 * buttonWidth + 15 + buttonWidth / 2, 157 + 15
     printf "Text %d %d\n", 70 + (W - 75) / 2, 190 + (H - 200) / 2
 }')
 [ "${#at_x[@]}" = 10 ] || fail "the controls' places were not computed"

@@ -145,6 +145,21 @@ DecodedText decodeText(const QByteArray &bytes)
     return result;
 }
 
+DecodedText decodeLines(QByteArrayView bytes, TextEncoding encoding)
+{
+    DecodedText result;
+    result.encoding = encoding;
+    if (encoding == TextEncoding::Utf8) {
+        const Utf8Text utf8 = fromUtf8(bytes);
+        result.lines = splitLines(utf8.text);
+        result.invalidUtf8 = !utf8.valid;
+    } else {
+        result.oddByteDropped = bytes.size() % 2 != 0;
+        result.lines = splitLines(fromUtf16(bytes, encoding));
+    }
+    return result;
+}
+
 std::optional<QString> readingNotice(const DecodedText &text)
 {
     if (text.encoding == TextEncoding::Utf16LittleEndian && !text.oddByteDropped)

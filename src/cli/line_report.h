@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+namespace quantum::cli {
+
+// The lines a command left as they were, told on standard error with their
+// input, number and reason; past a limit only counted, so that a wrong
+// password on a million lines does not flood the terminal.
+class LineReport {
+public:
+    explicit LineReport(std::FILE *stream, qint64 listedAtMost = 100)
+        : m_stream(stream), m_listedAtMost(listedAtMost)
+    {
+    }
+
+    void left(const QString &input, qint64 line, const QString &reason);
+    // A line that sums up: how many were left, and how many of them not listed.
+    void finish();
+
+    qint64 count() const { return m_count; }
+
+private:
+    std::FILE *m_stream;
+    qint64 m_listedAtMost;
+    qint64 m_count = 0;
+};
+
+// The message of the program on standard error: its name, then the text.
+void tell(std::FILE *stream, const QString &text);
+
+} // namespace quantum::cli

@@ -255,6 +255,8 @@ private slots:
         QTest::addColumn<int>("unit");
         QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9\r\n\r\n\xE4\xB8\x96\rx\ny")
                                << TextEncoding::Utf8 << 1;
+        QTest::newRow("UTF-8, LF alone")
+            << QByteArray("Caf\xC3\xA9\n\n\xE4\xB8\x96\nx\ny") << TextEncoding::Utf8 << 1;
         QTest::newRow("UTF-16 little-endian")
             << utf16le(QString::fromUtf16(u"Caf\u00E9\r\n\r\n\u4E16\rx\ny"))
             << TextEncoding::Utf16LittleEndian << 2;

@@ -23,7 +23,7 @@ namespace {
 // within the memory a command may hold (a 3-character password makes Electron
 // ciphertext six times as long as its UTF-8 text), large enough to keep the
 // cipher's threads busy.
-constexpr qsizetype encryptPieceBytes = 1 << 20;
+constexpr qsizetype encryptPieceBytes = 512 << 10;
 constexpr qsizetype otherPieceBytes = 4 << 20;
 
 int refuse(const QString &message)

@@ -106,6 +106,14 @@ bool InputText::readsStandardInput() const
     return false;
 }
 
+bool InputText::allSeekable() const
+{
+    for (const Input &input : m_inputs)
+        if (!input.seekable)
+            return false;
+    return true;
+}
+
 qint64 InputText::totalBytes() const
 {
     qint64 total = 0;

@@ -58,6 +58,7 @@ public:
     qint64 totalBytes() const; // -1 when unknown
     const std::vector<Input> &inputs() const { return m_inputs; }
     bool readsStandardInput() const;
+    bool allSeekable() const;
 
 private:
     InputText(std::vector<Input> inputs, bool utf16, qsizetype pieceBytes);

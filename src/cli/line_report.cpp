@@ -22,11 +22,13 @@ void LineReport::left(const QString &input, qint64 line, const QString &reason)
 {
     if (++m_count > m_listedAtMost)
         return;
-    tell(m_stream, QStringLiteral("%1:%2: left as it was: %3").arg(input).arg(line).arg(reason));
+    m_listed.append(QStringLiteral("%1:%2: left as it was: %3").arg(input).arg(line).arg(reason));
 }
 
 void LineReport::finish()
 {
+    for (const QString &line : std::as_const(m_listed))
+        tell(m_stream, line);
     if (m_count == 0)
         return;
     QString text = m_count == 1

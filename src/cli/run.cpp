@@ -144,17 +144,24 @@ int run(const Options &options)
     }
 
     Progress progress(::isatty(STDERR_FILENO));
-    const qint64 total = text.totalBytes();
-    // Nothing is written for input that cannot be read: a file output is
-    // replaced only at the end, but standard output takes every byte at once,
-    // so the input is read through first. Decrypt needs the whole text's mode
-    // before its first line anyway.
+    const bool decrypt = options.command == Command::Decrypt;
+    // Decrypt into a file from files needs no pass of its own for the mode: it
+    // deciphers in the mode the text has shown so far, gathering the evidence
+    // as it goes, and deciphers again only when the whole text shows another
+    // mode. The file is replaced only at the end, so the first try leaves no
+    // trace.
+    const bool guessMode = decrypt && !options.output.isEmpty() && text.allSeekable();
+    // Otherwise nothing is written for input that cannot be read: a file
+    // output is replaced only at the end, but standard output takes every
+    // byte at once, so the input is read through first; decrypt needs the
+    // whole text's mode before its first line.
     ModeEvidence evidence;
-    if (options.command == Command::Decrypt || options.output.isEmpty()) {
+    if (!guessMode && (decrypt || options.output.isEmpty())) {
         if (!text.keepCopies())
             return refuse(*text.error());
+        const qint64 total = text.totalBytes();
         readAhead(text, [&](TextPiece &&piece) {
-            if (options.command == Command::Decrypt)
+            if (decrypt)
                 evidence.add(piece.lines);
             progress.update(QStringLiteral("reading"), piece.bytesRead, total);
             return true;
@@ -163,30 +170,54 @@ int run(const Options &options)
             return refuse(*text.error());
     }
 
-    const std::unique_ptr<LineProcessor> processor =
-        processorFor(options, password, evidence.mode());
-    Output output(options.output);
-    if (!output.open())
-        return refuse(*output.error());
-    LineReport report(stderr);
-    WritingThread writing(output, options.utf16);
-    const qint64 allBytes = text.totalBytes(); // known now for a copy of standard input
-    readAhead(text, [&](TextPiece &&piece) {
-        ProcessedPiece done = processor->process(piece.lines);
-        const QString &input = text.inputs()[size_t(piece.input)].name;
-        for (const LeftLine &line : done.left)
-            report.left(input, piece.firstLine + line.index, line.reason);
-        progress.update(doing(options.command), piece.bytesRead, allBytes);
-        return writing.write(std::move(done.lines));
-    });
-    if (text.error())
-        return refuse(*text.error());
-    if (!writing.finish(text.endedWithBreak()) || !output.commit())
-        return refuse(*output.error());
-    report.finish();
-    if (const QString note = processor->closingNote(); !note.isEmpty())
-        tell(stderr, note);
-    return report.count() > 0 ? someLinesLeft : allProcessed;
+    // A pass that writes the output, in the mode of the whole text or, when
+    // `gathering`, in the mode shown so far; nothing when that was not the
+    // whole text's.
+    const auto writePass = [&](ModeEvidence *gathering) -> std::optional<int> {
+        std::unique_ptr<LineProcessor> processor;
+        std::optional<CipherMode> used;
+        const auto start = [&] {
+            used = (gathering ? *gathering : evidence).mode();
+            processor = processorFor(options, password, used);
+        };
+        Output output(options.output);
+        if (!output.open())
+            return refuse(*output.error());
+        LineReport report(stderr);
+        WritingThread writing(output, options.utf16);
+        const qint64 total = text.totalBytes(); // known now for a copy of standard input
+        readAhead(text, [&](TextPiece &&piece) {
+            if (gathering)
+                gathering->add(piece.lines);
+            if (!processor)
+                start();
+            ProcessedPiece done = processor->process(piece.lines);
+            const QString &input = text.inputs()[size_t(piece.input)].name;
+            for (const LeftLine &line : done.left)
+                report.left(input, piece.firstLine + line.index, line.reason);
+            progress.update(doing(options.command), piece.bytesRead, total);
+            return writing.write(std::move(done.lines));
+        });
+        if (text.error())
+            return refuse(*text.error());
+        if (!processor)
+            start(); // an empty text
+        if (gathering && gathering->mode().value_or(options.mode) != used.value_or(options.mode))
+            return std::nullopt;
+        if (!writing.finish(text.endedWithBreak()) || !output.commit())
+            return refuse(*output.error());
+        report.finish();
+        if (const QString note = processor->closingNote(); !note.isEmpty())
+            tell(stderr, note);
+        return report.count() > 0 ? someLinesLeft : allProcessed;
+    };
+    if (guessMode) {
+        if (const auto status = writePass(&evidence))
+            return *status;
+        if (!text.rewind())
+            return refuse(*text.error());
+    }
+    return *writePass(nullptr);
 }
 
 } // namespace quantum::cli

@@ -424,6 +424,35 @@ private slots:
         QVERIFY(QFile::permissions(output) & QFile::ReadOther);
     }
 
+    // Decrypt into a file from files deciphers in the mode the text has shown
+    // so far; when a later piece shows another, it deciphers again: the
+    // result is the one of the text read through first, as for standard output.
+    void decryptMatchesTheWholeTextsMode_data()
+    {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::newRow("Photon throughout") << QByteArray();
+        QTest::newRow("a late line makes the text mixed") << QByteArray("plain 123\n");
+    }
+    void decryptMatchesTheWholeTextsMode()
+    {
+        QFETCH(QByteArray, ending);
+        const Result photon =
+            run({QStringLiteral("encrypt"), QStringLiteral("--mode"), QStringLiteral("photon")},
+                utf8Text(latin1Lines(150'000)));
+        QVERIFY(photon.out.size() > 3 * (4 << 20)); // more than one piece before the ending
+        const QString input = path(QStringLiteral("photon.txt"));
+        writeFile(input, photon.out + ending);
+        const Result throughFirst = run({QStringLiteral("decrypt"), input});
+        const QString output = path(QStringLiteral("photon-back.txt"));
+        const Result guessed =
+            run({QStringLiteral("decrypt"), QStringLiteral("-o"), output, input});
+        QCOMPARE(guessed.status, throughFirst.status);
+        QCOMPARE(guessed.err, throughFirst.err);
+        QVERIFY(readFile(output) == throughFirst.out);
+        // Photon when all is Photon; else the mode checked by default, Electron.
+        QCOMPARE(throughFirst.status, ending.isEmpty() ? 0 : 1);
+    }
+
     // Several inputs are one text, each ending its last line; - is standard input.
     void severalInputs()
     {

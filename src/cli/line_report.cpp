@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <unistd.h>
+
 namespace quantum::cli {
 
 namespace {
@@ -15,6 +17,9 @@ QString number(qint64 n)
 
 void tell(std::FILE *stream, const QString &text)
 {
+    // On a terminal the line may hold the progress line: the message replaces it.
+    if (::isatty(::fileno(stream)))
+        std::fputs("\r\033[K", stream);
     std::fprintf(stream, "quantum-encryption-cli: %s\n", text.toUtf8().constData());
 }
 

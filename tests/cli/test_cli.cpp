@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
+#include <algorithm>
 
 using quantum::CipherMode;
 
@@ -64,6 +64,20 @@ QStringList linesOf(const QByteArray &utf8)
     if (text.endsWith(u'\n'))
         text.chop(1);
     return text.split(u'\n');
+}
+
+// The most memory the process has held so far (VmHWM), in MB; 0 once it is gone.
+// Its own figure, unlike the children's resource usage, which also counts the
+// memory of this process at the time it started the child.
+long peakMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    return 0;
 }
 
 QString modeName(CipherMode mode)
@@ -495,15 +509,18 @@ private slots:
                             QStringLiteral("-o"), cipher});
         QVERIFY(encrypt.waitForStarted());
         SampleText text(11);
+        long peak = 0;
         for (qint64 sent = 0; sent < megabytes << 20;) {
             const QByteArray piece = text.utf8(1 << 20);
             encrypt.write(piece);
             sent += piece.size();
             while (encrypt.bytesToWrite() > 4 << 20)
                 QVERIFY(encrypt.waitForBytesWritten(60'000));
+            peak = std::max(peak, peakMegabytes(encrypt.processId()));
         }
         encrypt.closeWriteChannel();
-        QVERIFY(encrypt.waitForFinished(-1));
+        while (!encrypt.waitForFinished(100))
+            peak = std::max(peak, peakMegabytes(encrypt.processId()));
         QCOMPARE(encrypt.exitCode(), 0);
 
         QProcess decrypt;
@@ -514,7 +531,8 @@ private slots:
         QByteArray expected;
         qint64 compared = 0;
         while (decrypt.state() == QProcess::Running || decrypt.bytesAvailable() > 0) {
-            decrypt.waitForReadyRead(1000);
+            peak = std::max(peak, peakMegabytes(decrypt.processId()));
+            decrypt.waitForReadyRead(100);
             const QByteArray out = decrypt.readAllStandardOutput();
             while (expected.size() < out.size())
                 expected += again.utf8(1 << 20);
@@ -526,12 +544,11 @@ private slots:
         QVERIFY(compared >= megabytes << 20);
         QFile::remove(cipher);
 
-        rusage children{};
-        getrusage(RUSAGE_CHILDREN, &children);
-        qInfo("%lld MB through encrypt and decrypt, the largest process peaking at %ld MB",
-              megabytes, children.ru_maxrss / 1024);
+        qInfo("%lld MB through encrypt and decrypt, the larger process peaking at %ld MB",
+              megabytes, peak);
+        QVERIFY(peak > 0);
         if (peakBound > 0)
-            QVERIFY(children.ru_maxrss / 1024 < peakBound);
+            QVERIFY(peak < peakBound);
     }
 };
 

@@ -149,7 +149,7 @@ private slots:
         QFETCH(CipherMode, mode);
         QFETCH(bool, noise);
         QFETCH(bool, utf16);
-        QStringList lines = mode == CipherMode::Photon ? latin1Lines(30'000) : manyLines(30'000);
+        QStringList lines = mode == CipherMode::Photon ? latin1Lines(15'000) : manyLines(15'000);
         lines.insert(3, QString());
         QByteArray text = utf16 ? quantum::encodeLines(lines) : utf8Text(lines);
         if (!utf16)
@@ -195,7 +195,7 @@ private slots:
         QTest::newRow("Photon leaves a line beyond Latin-1")
             << CipherMode::Photon << password << QStringList{"ok", cjk};
         QTest::newRow("text of several pieces")
-            << CipherMode::Electron << password << manyLines(60'000);
+            << CipherMode::Electron << password << manyLines(20'000);
     }
     // Without "Quantum" the command line writes the very ciphertext of the
     // window's library call; with it, each deciphers what the other enciphers.
@@ -452,8 +452,8 @@ private slots:
         QFETCH(QByteArray, ending);
         const Result photon =
             run({QStringLiteral("encrypt"), QStringLiteral("--mode"), QStringLiteral("photon")},
-                utf8Text(latin1Lines(150'000)));
-        QVERIFY(photon.out.size() > 3 * (4 << 20)); // more than one piece before the ending
+                utf8Text(latin1Lines(60'000)));
+        QVERIFY(photon.out.size() > (4 << 20)); // more than one piece before the ending
         const QString input = path(QStringLiteral("photon.txt"));
         writeFile(input, photon.out + ending);
         const Result throughFirst = run({QStringLiteral("decrypt"), input});

@@ -46,10 +46,10 @@ QString doing(Command command)
 }
 
 // One pass over the text. Reading and decoding run on a thread of their own,
-// a piece ahead of `use`, which stops the pass by returning false.
+// up to two pieces ahead of `use`, which stops the pass by returning false.
 void readAhead(InputText &text, const std::function<bool(TextPiece &&)> &use)
 {
-    Handoff<TextPiece> pieces(1);
+    Handoff<TextPiece> pieces(2);
     std::thread reader([&] {
         while (auto piece = text.next())
             if (!pieces.put(std::move(*piece)))
@@ -102,7 +102,7 @@ private:
 
     Output &m_output;
     TextWriter m_writer;
-    Handoff<QStringList> m_lines{1};
+    Handoff<QStringList> m_lines{2};
     bool m_failed = false; // read by the caller after the join
     std::thread m_thread;
 };

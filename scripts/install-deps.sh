@@ -5,7 +5,8 @@
 # real-window test drives the program with xdotool, reads the clipboard with xclip
 # and closes the window through a small Xlib program (libx11-dev); the package
 # test builds the .deb with dpkg-dev (dpkg-shlibdeps computes its dependencies,
-# file and binutils let CPack strip it) and checks it with lintian.
+# file and binutils let CPack strip it) and checks it with lintian; the command
+# line's benchmark compares it with gnupg.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool xclip libx11-dev
   desktop-file-utils appstream librsvg2-bin
   dpkg-dev file binutils lintian
+  gnupg
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 

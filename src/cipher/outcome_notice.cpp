@@ -137,6 +137,29 @@ Notice decryptNotice(const CipherOutcome &outcome)
     return notice;
 }
 
+QString lineLeftReason(LineResult result, CipherMode mode)
+{
+    switch (result) {
+    case LineResult::TooLong:
+        return QStringLiteral("too long for %1, which encrypts at most %2 characters a line")
+            .arg(modeName(mode), number(longestEncipheredLine(mode)));
+    case LineResult::BeyondLatin1:
+        return QStringLiteral("holds characters beyond Latin-1, which %1 cannot encrypt")
+            .arg(modeName(mode));
+    case LineResult::NotCiphertext:
+        return QStringLiteral("not written in the characters of %1 ciphertext").arg(modeName(mode));
+    case LineResult::FailedCheck:
+        return QStringLiteral("looks like %1 ciphertext but failed its check: wrong password, or "
+                              "the line was changed")
+            .arg(modeName(mode));
+    case LineResult::Empty:
+    case LineResult::Enciphered:
+    case LineResult::Deciphered:
+        break;
+    }
+    return {};
+}
+
 std::vector<qsizetype> noticedLines(const CipherOutcome &outcome, qsizetype limit)
 {
     std::vector<qsizetype> lines;

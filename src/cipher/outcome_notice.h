@@ -28,6 +28,10 @@ Notice encryptNotice(const CipherOutcome &outcome, bool passwordCut);
 // Lines that are not ciphertext at all pass silently: a text may mix both.
 Notice decryptNotice(const CipherOutcome &outcome);
 
+// Why a line was left as it was, for a list of lines one a line ("too long
+// for Electron, which ..."); empty for the results that change the line.
+QString lineLeftReason(LineResult result, CipherMode mode);
+
 // The 0-based indexes of the lines a notice speaks of, at most `limit` of them.
 std::vector<qsizetype> noticedLines(const CipherOutcome &outcome, qsizetype limit);
 

@@ -65,7 +65,14 @@ QStringList splitLines(const QString &text)
         const QStringView line = view.sliced(start, end - start);
         lines.append(hasNul ? withoutNul(line) : line.toString());
     };
+    // Most texts break lines with LF alone, which the library finds fastest.
+    const bool lineFeedsOnly = !view.contains(u'\r');
     for (qsizetype i = 0; i < view.size(); ++i) {
+        if (lineFeedsOnly) {
+            i = view.indexOf(u'\n', i);
+            if (i < 0)
+                break;
+        }
         const char16_t c = view[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
@@ -76,6 +83,31 @@ QStringList splitLines(const QString &text)
     }
     take(view.size());
     return lines;
+}
+
+// UTF-8 broken by LF alone and holding no U+0000, as most is: each line is
+// decoded on its own, with no text of the whole built first. A LF byte is
+// never part of a longer sequence.
+std::optional<DecodedText> utf8LinesBrokenByLineFeeds(QByteArrayView bytes)
+{
+    if (std::memchr(bytes.data(), '\r', size_t(bytes.size())) ||
+        std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        return std::nullopt;
+    DecodedText result;
+    result.encoding = TextEncoding::Utf8;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    for (qsizetype start = 0;;) {
+        const auto *feed = static_cast<const char *>(
+            std::memchr(bytes.data() + start, '\n', size_t(bytes.size() - start)));
+        const qsizetype end = feed ? feed - bytes.data() : bytes.size();
+        result.lines.append(decoder.decode(bytes.sliced(start, end - start)));
+        if (!feed)
+            break;
+        start = end + 1;
+    }
+    result.invalidUtf8 = decoder.hasError();
+    return result;
 }
 
 QString encodingName(TextEncoding encoding)
@@ -142,6 +174,24 @@ DecodedText decodeText(const QByteArray &bytes)
         }
     }
     result.lines = splitLines(text);
+    return result;
+}
+
+DecodedText decodeLines(QByteArrayView bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8 && !bytes.isEmpty())
+        if (auto lines = utf8LinesBrokenByLineFeeds(bytes))
+            return std::move(*lines);
+    DecodedText result;
+    result.encoding = encoding;
+    if (encoding == TextEncoding::Utf8) {
+        const Utf8Text utf8 = fromUtf8(bytes);
+        result.lines = splitLines(utf8.text);
+        result.invalidUtf8 = !utf8.valid;
+    } else {
+        result.oddByteDropped = bytes.size() % 2 != 0;
+        result.lines = splitLines(fromUtf16(bytes, encoding));
+    }
     return result;
 }
 

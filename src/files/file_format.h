@@ -28,6 +28,10 @@ struct DecodedText {
 // them (without U+0000).
 DecodedText decodeText(const QByteArray &bytes);
 
+// Bytes whose encoding is known, read as decodeText reads the text after a
+// mark: a mark here is text. For input read in pieces that end at line breaks.
+DecodedText decodeLines(QByteArrayView bytes, TextEncoding encoding);
+
 // What the user must know about a file read this way: that it was read in
 // another encoding than the one Save writes, or lost a byte; nothing otherwise.
 std::optional<QString> readingNotice(const DecodedText &text);

@@ -154,6 +154,24 @@ private slots:
         const CipherOutcome decrypted = outcomeOf(CipherMode::Proton, "nfdf-");
         QCOMPARE(quantum::noticedLines(decrypted, 100), (std::vector<qsizetype>{1, 3}));
     }
+
+    // The reason given for each line left, as a list of lines tells it.
+    void reasonsForLinesLeft()
+    {
+        QCOMPARE(quantum::lineLeftReason(quantum::LineResult::TooLong, CipherMode::Electron),
+                 QStringLiteral("too long for Electron, which encrypts at most 299,999 characters "
+                                "a line"));
+        QCOMPARE(quantum::lineLeftReason(quantum::LineResult::BeyondLatin1, CipherMode::Photon),
+                 QStringLiteral("holds characters beyond Latin-1, which Photon cannot encrypt"));
+        QCOMPARE(quantum::lineLeftReason(quantum::LineResult::FailedCheck, CipherMode::Proton),
+                 QStringLiteral("looks like Proton ciphertext but failed its check: wrong "
+                                "password, or the line was changed"));
+        QCOMPARE(quantum::lineLeftReason(quantum::LineResult::NotCiphertext, CipherMode::Photon),
+                 QStringLiteral("not written in the characters of Photon ciphertext"));
+        for (const auto done : {quantum::LineResult::Empty, quantum::LineResult::Enciphered,
+                                quantum::LineResult::Deciphered})
+            QVERIFY(quantum::lineLeftReason(done, CipherMode::Electron).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutcomeNotice)

@@ -244,6 +244,52 @@ private slots:
         if (told)
             QCOMPARE(*told, notice);
     }
+
+    // Text read in pieces cut after line breaks gives the lines of the whole,
+    // each piece's last break followed by an empty line that the next piece's
+    // first line takes the place of.
+    void piecesDecodeAsTheWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<int>("unit");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9\r\n\r\n\xE4\xB8\x96\rx\ny")
+                               << TextEncoding::Utf8 << 1;
+        QTest::newRow("UTF-8, LF alone")
+            << QByteArray("Caf\xC3\xA9\n\n\xE4\xB8\x96\nx\ny") << TextEncoding::Utf8 << 1;
+        QTest::newRow("UTF-16 little-endian")
+            << utf16le(QString::fromUtf16(u"Caf\u00E9\r\n\r\n\u4E16\rx\ny"))
+            << TextEncoding::Utf16LittleEndian << 2;
+        QTest::newRow("UTF-16 big-endian")
+            << utf16be(QString::fromUtf16(u"Caf\u00E9\r\n\r\n\u4E16\rx\ny"))
+            << TextEncoding::Utf16BigEndian << 2;
+    }
+    void piecesDecodeAsTheWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(int, unit);
+        const QStringList whole = quantum::decodeLines(bytes, encoding).lines;
+        QCOMPARE(whole, (QStringList{"Caf\u00E9", "", "\u4E16", "x", "y"}));
+        for (qsizetype cut = unit; cut < bytes.size(); cut += unit) {
+            const char c =
+                bytes.at(encoding == TextEncoding::Utf16BigEndian ? cut - 1 : cut - unit);
+            if (c != '\n')
+                continue;
+            QStringList first = quantum::decodeLines(bytes.first(cut), encoding).lines;
+            QCOMPARE(first.takeLast(), QString());
+            QCOMPARE(first + quantum::decodeLines(bytes.sliced(cut), encoding).lines, whole);
+        }
+        QVERIFY(!quantum::decodeLines(bytes, encoding).invalidUtf8);
+    }
+
+    void badUtf8IsTold()
+    {
+        const quantum::DecodedText text =
+            quantum::decodeLines(QByteArray("ok\n\xC3("), TextEncoding::Utf8);
+        QVERIFY(text.invalidUtf8);
+        QCOMPARE(text.lines.first(), QStringLiteral("ok"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileFormat)

@@ -114,6 +114,23 @@ status=0
   timeout 3 "$root/usr/bin/quantum-encryption") >"$work/run.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$work/run.log" >&2; fail "the packaged program ended with status $status"; }
 
+# The command line runs from the unpacked files without a display, on Qt Core
+# alone: a text enciphered and deciphered there comes back, and its manual page
+# is the one for it.
+cli=$root/usr/bin/quantum-encryption-cli
+if [[ " ${programs[*]} " == *" quantum-encryption-cli "* ]]; then
+  if readelf -d "$cli" | grep -Eq 'NEEDED.*libQt6(Gui|Widgets)'; then
+    fail "quantum-encryption-cli loads Qt Gui or Widgets"
+  fi
+  printf 'a line\nune ligne \xc3\xa0 chiffrer\n\xe4\xb8\x96\xe7\x95\x8c\n' >"$work/plain"
+  (unset DISPLAY WAYLAND_DISPLAY; export QUANTUM_PASSWORD=abc
+    "$cli" encrypt --mode electron --quantum "$work/plain" | "$cli" decrypt) >"$work/back" ||
+    fail "the packaged command line ended with status $?"
+  cmp -s "$work/plain" "$work/back" || fail "the packaged command line did not give the text back"
+  zcat "$root/usr/share/man/man1/quantum-encryption-cli.1.gz" | grep -q '^\.SH PASSWORD' ||
+    fail "quantum-encryption-cli.1.gz is not the command line's manual page"
+fi
+
 # lintian: errors fail the test; warnings and notes are shown.
 status=0
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?

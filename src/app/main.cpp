@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/core_dumps.h"
+#include "process/core_dumps.h"
 #include "app/main_window.h"
 #include "process/heap_pages.h"
 

@@ -1,4 +1,4 @@
-#include "app/core_dumps.h"
+#include "process/core_dumps.h"
 
 #include <QTest>
 

@@ -197,7 +197,7 @@ private:
     };
 
     // The characters the memo's document holds, line breaks included.
-    qint64 memoUnits() const { return m_form.textArea->document()->characterCount(); }
+    qint64 memoUnits() const { return m_form.textArea->characterCount(); }
 
     Row measure(const char *pass, const Step &step)
     {

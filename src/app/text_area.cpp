@@ -1,432 +1,134 @@
 #include "app/text_area.h"
 
 #include "app/clipboard_data.h"
-#include "app/document_escape.h"
+#include "app/text_area_accessibility.h"
 
-#include <QAbstractUndoItem>
+#include <QAccessible>
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QPlainTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QThread>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
-#include <utility>
+#include <functional>
 
 namespace {
 
-// Qt's word wrap looks for a break again for every screen line of a run that
-// has none, so a run of hexadecimal digits takes time that grows with the
-// square of its length: hours for a few million digits. A text area that holds a
-// line this long wraps anywhere, in time that follows the text.
-constexpr int longestWordWrappedLine = 10'000;
+// A line longer than this is shown in pieces of about this length, each laid
+// out on its own, so that showing a line takes time that does not grow with it.
+constexpr qsizetype pieceLength = 2048;
+// A piece ends after the last space this close to its nominal end, when there is one.
+constexpr qsizetype spaceSearch = 256;
+// Between the frame and the text, as in Qt's own text edits.
+constexpr int margin = 4;
 
-// What a text kept for undo holds, roughly, in bytes: its characters, and for
-// each line a block of about 130 bytes and the layout of about 260 made when
-// the text was shown (Qt 6.4).
-qint64 historyBytes(qint64 characters, qint64 lines)
+qsizetype piecesOf(qsizetype length)
 {
-    return 2 * characters + 400 * lines;
+    return length <= pieceLength ? 1 : (length + pieceLength - 1) / pieceLength;
 }
 
-// A quarter of a gigabyte: several steps of a text of a few megabytes.
-qint64 &undoHistoryLimit()
+// Where the k-th piece of a long line starts: nominally at k piece lengths,
+// or after a space a little before, never inside a surrogate pair. Found
+// from the few characters around that place alone.
+qsizetype pieceStart(const QString &line, qsizetype k)
 {
-    static qint64 bytes = qint64(256) << 20;
-    return bytes;
+    if (k == 0)
+        return 0;
+    const qsizetype nominal = k * pieceLength;
+    for (qsizetype i = nominal; i > nominal - spaceSearch; --i)
+        if (line.at(i - 1) == u' ')
+            return i;
+    if (line.at(nominal).isLowSurrogate() && line.at(nominal - 1).isHighSurrogate())
+        return nominal - 1;
+    return nominal;
 }
 
-// The last step of each of the text area's own edits. Undo and redo set again whether
-// an empty text area holds one empty line, which the document does not record; and
-// as the edit ends in a step of its own, typing next to the edit's text is not
-// merged into it.
-class BlankLineStep : public QAbstractUndoItem {
-public:
-    BlankLineStep(std::function<void(bool)> restore, bool before, bool after)
-        : m_restore(std::move(restore)), m_before(before), m_after(after)
-    {
-    }
-    void undo() override { m_restore(m_before); }
-    void redo() override { m_restore(m_after); }
-
-private:
-    std::function<void(bool)> m_restore;
-    bool m_before;
-    bool m_after;
-};
-
-bool isBlockBreak(QChar c)
+// The characters that would end a row of the layout are shown by visible
+// stand-ins; a line separator breaks the row, as it means to.
+QString shownForm(QStringView text)
 {
-    return c == u'\n' || c == QChar::ParagraphSeparator;
-}
-
-// Builds a document from its text in the document's form, piece by piece, so
-// that no joined copy of the whole text is ever made.
-class DocumentBuilder {
-public:
-    explicit DocumentBuilder(const TextArea::Look &look) : m_look(look)
-    {
-        m_document = std::make_unique<QTextDocument>();
-        m_document->setUndoRedoEnabled(false);
-        m_cursor = QTextCursor(m_document.get());
-        m_pending.reserve(pieceSize);
-        // Within an edit block a cursor does not lay its line out, which would
-        // load fonts: they belong to the thread that loads them.
-        m_cursor.beginEditBlock();
-    }
-
-    void add(QStringView text)
-    {
-        for (QChar c : text) {
-            if (isBlockBreak(c)) {
-                ++m_breaks;
-                m_run = 0;
-            } else if (++m_run > m_longest) {
-                m_longest = m_run;
-            }
+    QString shown = text.toString();
+    for (QChar &c : shown) {
+        switch (c.unicode()) {
+        case u'\n':
+            c = QChar(u'\u240A'); // SYMBOL FOR LINE FEED
+            break;
+        case u'\r':
+            c = QChar(u'\u240D'); // SYMBOL FOR CARRIAGE RETURN
+            break;
+        case u'\u2029':
+            c = QChar(u'\u00B6'); // PILCROW SIGN
+            break;
+        default:
+            break;
         }
-        m_characters += text.size();
-        if (m_pending.size() + text.size() > pieceSize)
-            flush();
-        if (text.size() >= pieceSize)
-            m_cursor.insertText(text.toString());
-        else
-            m_pending += text;
     }
+    return shown;
+}
 
-    qsizetype breaks() const { return m_breaks; }
-
-    PreparedText finish(qsizetype lines)
-    {
-        flush();
-        m_cursor.endEditBlock();
-        m_cursor = QTextCursor();
-        PreparedText text;
-        text.lines = lines;
-        text.characters = m_characters;
-        text.blankLine = m_characters == 0 && lines == 1;
-        text.longLines = m_longest > longestWordWrappedLine;
-        // Laying out ten million characters takes a third of the time without
-        // kerning and ligatures; scripts that need shaping keep it.
-        QFont font = m_look.font;
-        font.setStyleStrategy(text.longLines ? QFont::PreferNoShaping : QFont::PreferDefault);
-        m_document->setDefaultFont(font);
-        QTextOption option = m_document->defaultTextOption();
-        option.setWrapMode(text.longLines ? QTextOption::WrapAnywhere
-                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_document->setDefaultTextOption(option);
-        // Its first pass over the blocks is made here, away from the window's
-        // thread. That pass lays out a document of one block at once, which
-        // loads fonts, and they belong to the thread that loads them: such a
-        // document gets its layout on the window's thread (replaceText).
-        if (lines > 1)
-            m_document->setDocumentLayout(new QPlainTextDocumentLayout(m_document.get()));
-        m_document->setUndoRedoEnabled(true);
-        m_document->moveToThread(QCoreApplication::instance()->thread());
-        text.document = std::move(m_document);
-        return text;
-    }
-
-private:
-    // Big enough that each insertion's own cost vanishes, small enough to stay in the cache.
-    static constexpr qsizetype pieceSize = 1 << 20;
-
-    void flush()
-    {
-        if (m_pending.isEmpty())
-            return;
-        m_cursor.insertText(m_pending);
-        m_pending.resize(0); // keeps its room for the next piece
-    }
-
-    const TextArea::Look m_look;
-    std::unique_ptr<QTextDocument> m_document;
-    QTextCursor m_cursor;
-    QString m_pending;
-    qsizetype m_breaks = 0;
-    qsizetype m_characters = 0;
-    qsizetype m_run = 0;
-    qsizetype m_longest = 0;
-};
-
-// The document form of a pasted text: CR LF, CR and LF break lines.
-QString pastedDocumentForm(const QString &text)
+bool isWordCharacter(QChar c)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QStringList parts = lines.split(u'\n');
-    for (QString &part : parts)
-        part = toDocument(part);
-    return parts.join(u'\n');
+    return c.isLetterOrNumber() || c.isMark() || c.isSurrogate() || c == u'_';
+}
+
+bool isPrintable(const QString &typed)
+{
+    if (typed.isEmpty())
+        return false;
+    const QChar c = typed.front();
+    return c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7F);
 }
 
 } // namespace
 
-TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
+TextArea::TextArea(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    m_stopgap = std::make_unique<QTextDocument>();
-    m_stopgap->setDocumentLayout(new QPlainTextDocumentLayout(m_stopgap.get()));
-    PreparedText empty = prepare({}, look());
-    empty.document->setDocumentLayout(new QPlainTextDocumentLayout(empty.document.get()));
-    empty.document->setModified(false);
-    m_versions.push_back(Version{std::move(empty.document), false, false});
-    showVersion(0);
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(textAreaAccessibility), true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(1);
+    updateScrollBar();
 }
 
-TextArea::~TextArea()
+TextArea::~TextArea() = default;
+
+// --- Edits --------------------------------------------------------------------------------
+
+void TextArea::edit(LineSplice splice)
 {
-    setDocument(nullptr); // the edit's own, as the documents here go first
+    const TextPosition caret = splice.caretAfter;
+    m_text.apply(std::move(splice));
+    textChanged();
+    setCaret(caret);
 }
 
-void TextArea::setUndoHistoryLimit(qint64 bytes)
+void TextArea::textChanged()
 {
-    undoHistoryLimit() = bytes;
-}
-
-// Follows the shown document: typing ends the marks, the one empty line and
-// the redo of replacements.
-void TextArea::watch(QTextDocument *doc)
-{
-    // Typed text ends the one empty line, so a typed edit that empties the area
-    // again leaves no line, as after Clear. Undo and redo of the text area's own edits
-    // restore the empty line, and they do so only in an empty area.
-    connect(doc, &QTextDocument::contentsChanged, this, [this] {
-        if (!m_editing && !document()->isEmpty())
-            m_blankLine = false;
-    });
-    // Whatever brought it, typing, a paste or an undo.
-    connect(doc, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        clearMarks(); // they belong to the text as the command left it
-        if (added > 0)
-            noticeLongLines(from, from + added);
-    });
-    // A new edit after undoing replacements: they cannot be redone.
-    connect(doc, &QTextDocument::undoCommandAdded, this,
-            [this] { m_versions.resize(m_shown + 1); });
-}
-
-void TextArea::showVersion(std::size_t index)
-{
-    if (m_shown < m_versions.size())
-        m_versions[m_shown].blankLine = m_blankLine;
-    m_shown = index;
-    Version &shown = m_versions[index];
-    m_editing = true;
-    if (shown.longLines != m_longLines) {
-        setDocument(m_stopgap.get()); // so that only the shown document is laid out anew
-        showLongLines(shown.longLines);
-    }
-    if (shown.document->defaultFont() != font())
-        shown.document->setDefaultFont(font()); // changed while another text was shown
-    setDocument(shown.document.get());
-    disconnect(shown.document.get(), nullptr, this, nullptr);
-    watch(shown.document.get());
-    m_blankLine = shown.blankLine;
-    m_editing = false;
-    clearMarks();
-}
-
-TextArea::Look TextArea::look() const
-{
-    return Look{font()};
-}
-
-QStringList TextArea::lines() const
-{
-    QStringList result;
-    const QTextDocument *doc = document();
-    if (doc->isEmpty()) {
-        if (m_blankLine)
-            result.append(QString());
-        return result;
-    }
-    result.reserve(doc->blockCount());
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        result.append(fromDocument(b.text()));
-    return result;
-}
-
-int TextArea::lineCount() const
-{
-    if (document()->isEmpty())
-        return m_blankLine ? 1 : 0;
-    return document()->blockCount();
-}
-
-QString TextArea::line(int index) const
-{
-    return fromDocument(document()->findBlockByNumber(index).text());
-}
-
-PreparedText TextArea::prepare(const QStringList &lines, const Look &look)
-{
-    DocumentBuilder builder(look);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            builder.add(u"\n");
-        builder.add(toDocument(lines.at(i)));
-    }
-    return builder.finish(lines.size());
-}
-
-PreparedText TextArea::prepareInsertion(const QString &text, int start, int end,
-                                        const Look &look) const
-{
-    const QString raw = document()->toRawText(); // blocks end in U+2029, which splits them again
-    DocumentBuilder builder(look);
-    builder.add(QStringView(raw).left(start));
-    builder.add(pastedDocumentForm(text));
-    builder.add(QStringView(raw).mid(end));
-    return builder.finish(builder.breaks() + 1); // pasted text is at least one line, however empty
-}
-
-void TextArea::edit(QTextCursor cursor, int linesAfter,
-                    const std::function<void(QTextCursor &)> &change)
-{
-    const bool before = m_blankLine;
-    m_editing = true;
-    cursor.beginEditBlock();
-    change(cursor);
-    m_blankLine = document()->isEmpty() && linesAfter == 1;
-    const auto restore = [this](bool blankLine) { m_blankLine = blankLine; };
-    document()->appendUndoItem(new BlankLineStep(restore, before, m_blankLine));
-    cursor.endEditBlock();
-    m_editing = false;
-}
-
-// The replaced document stays, with its own typing undo, for as long as the
-// history has room for it within the limit. A replacement that alone exceeds it
-// cannot be undone; any other forgets the older steps first when the history
-// would exceed the limit. Memory then follows the text, and the last command on
-// a text of moderate size can always be undone.
-void TextArea::replaceText(PreparedText text)
-{
-    const qint64 step = replacementBytes(text.characters, text.lines);
-    std::size_t kept = m_shown; // the first version that stays
-    if (step > undoHistoryLimit()) {
-        kept = m_shown + 1;
-        m_historyBytes = 0;
-    } else if (m_historyBytes + step > undoHistoryLimit()) {
-        const bool changed = document()->isModified();
-        document()->clearUndoRedoStacks();
-        document()->setModified(changed);
-        m_historyBytes = step;
-    } else {
-        kept = 0;
-        m_historyBytes += step;
-    }
-    if (text.lines <= 1)
-        text.document->setDocumentLayout(new QPlainTextDocumentLayout(text.document.get()));
-    const bool changed = document()->isModified();
-    document()->clearUndoRedoStacks(QTextDocument::RedoStack); // the replacement is the next step
-    document()->setModified(changed);
-    text.document->setModified(true);
-    m_versions.resize(m_shown + 1);
-    m_versions.push_back(Version{std::move(text.document), text.blankLine, text.longLines});
-    showVersion(m_versions.size() - 1);
-    m_versions.erase(m_versions.begin(), m_versions.begin() + qsizetype(kept));
-    m_shown -= kept;
-}
-
-// What the history keeps of a replacement of the whole text by one of this size.
-qint64 TextArea::replacementBytes(qint64 characters, qint64 linesAfter) const
-{
-    return historyBytes(document()->characterCount(), document()->blockCount()) +
-           historyBytes(characters, linesAfter);
-}
-
-bool TextArea::canUndoReplacingWith(const PreparedText &text) const
-{
-    return replacementBytes(text.characters, text.lines) <= undoHistoryLimit();
-}
-
-void TextArea::undo()
-{
-    if (document()->isUndoAvailable())
-        QPlainTextEdit::undo();
-    else if (m_shown > 0)
-        showVersion(m_shown - 1);
-}
-
-void TextArea::redo()
-{
-    if (document()->isRedoAvailable())
-        QPlainTextEdit::redo();
-    else if (m_shown + 1 < m_versions.size())
-        showVersion(m_shown + 1);
-}
-
-bool TextArea::isUndoAvailable() const
-{
-    return document()->isUndoAvailable() || m_shown > 0;
-}
-
-bool TextArea::isRedoAvailable() const
-{
-    return document()->isRedoAvailable() || m_shown + 1 < m_versions.size();
-}
-
-void TextArea::forgetHistory()
-{
-    const bool changed = document()->isModified();
-    document()->clearUndoRedoStacks();
-    document()->setModified(changed);
-    m_versions.erase(m_versions.begin() + qsizetype(m_shown) + 1, m_versions.end());
-    m_versions.erase(m_versions.begin(), m_versions.begin() + qsizetype(m_shown));
-    m_shown = 0;
-    m_historyBytes = 0;
-}
-
-bool TextArea::isChanged() const
-{
-    return document()->isModified();
-}
-
-// Undo back to the shown text makes it unchanged again, and only that.
-void TextArea::markUnchanged()
-{
-    for (std::size_t i = 0; i < m_versions.size(); ++i)
-        m_versions[i].document->setModified(i != m_shown);
-}
-
-void TextArea::noticeLongLines(int from, int to)
-{
-    if (m_longLines)
-        return;
-    const QTextBlock last = document()->findBlock(to);
-    for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
-        if (b.length() - 1 > longestWordWrappedLine) { // the length counts the line break
-            m_versions[m_shown].longLines = true;
-            showLongLines(true);
-            return;
-        }
-        if (b == last)
-            break;
-    }
-}
-
-void TextArea::showLongLines(bool longLines)
-{
-    if (longLines == m_longLines)
-        return;
-    m_longLines = longLines;
-    setWordWrapMode(longLines ? QTextOption::WrapAnywhere
-                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Laying out ten million characters takes a third of the time without
-    // kerning and ligatures; scripts that need shaping keep it.
-    QFont f = font();
-    f.setStyleStrategy(longLines ? QFont::PreferNoShaping : QFont::PreferDefault);
-    setFont(f);
+    m_piecesKnown = false;
+    m_lineOffsets.clear();
+    forgetLayouts();
+    m_markedLines.clear(); // they belong to the text as the command left it
+    const qsizetype count = pieceCount();
+    if (m_top.piece >= count)
+        m_top = Row{std::max<qsizetype>(count - 1, 0), 0};
+    else if (count > 0 && m_top.row >= layout(m_top.piece).lineCount())
+        m_top.row = 0;
+    updateScrollBar();
+    viewport()->update();
 }
 
 void TextArea::setLines(const QStringList &lines)
 {
-    replaceText(prepare(lines, look()));
+    m_top = Row{};
+    edit(LineSplice{0, m_text.lines(), lines, m_caret, TextPosition{}, LineSplice::Kind::Command});
 }
 
 void TextArea::setLinesIfChanged(const QStringList &before, const QStringList &after)
@@ -438,29 +140,14 @@ void TextArea::setLinesIfChanged(const QStringList &before, const QStringList &a
 
 void TextArea::setLine(int index, const QString &text)
 {
-    edit(QTextCursor(document()), lineCount(), [&](QTextCursor &cursor) {
-        cursor.setPosition(document()->findBlockByNumber(index).position());
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(toDocument(text));
-    });
+    edit(LineSplice{index, {line(index)}, {text}, m_caret, m_caret, LineSplice::Kind::Command});
 }
 
 void TextArea::appendLines(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
-    const int before = lineCount();
-    QString joined;
-    for (const QString &l : lines) {
-        joined += QChar(u'\n');
-        joined += toDocument(l);
-    }
-    if (before == 0)
-        joined.remove(0, 1);
-    edit(QTextCursor(document()), before + int(lines.size()), [&](QTextCursor &cursor) {
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(joined);
-    });
+    edit(LineSplice{lineCount(), {}, lines, m_caret, m_caret, LineSplice::Kind::Command});
 }
 
 void TextArea::clearLines()
@@ -475,20 +162,532 @@ void TextArea::insertText(const QString &text)
     clearMarks(); // a paste of nothing ends them too
     if (text.isEmpty())
         return;
-    const QString form = pastedDocumentForm(text);
-    QTextCursor caret = textCursor();
-    // Pasted text is at least one line, however empty.
-    edit(caret, 1, [&](QTextCursor &cursor) {
-        cursor.insertText(form);
-        caret = cursor;
-    });
-    setTextCursor(caret);
+    applyInsertion(insertion(m_text.lines(), selectionStart(), selectionEnd(), text));
 }
 
-QString TextArea::text() const
+void TextArea::applyInsertion(LineSplice splice)
 {
-    return lines().join(QChar(u'\n'));
+    splice.kind = LineSplice::Kind::Command;
+    edit(std::move(splice));
 }
+
+// Typing and erasing by keys. A typed edit that leaves one empty line leaves
+// no line, as an empty text area holds none.
+void TextArea::replaceSelection(const QString &text, LineSplice::Kind kind)
+{
+    LineSplice splice = insertion(m_text.lines(), selectionStart(), selectionEnd(), text);
+    splice.kind = kind;
+    splice.caretBefore = m_caret;
+    const qsizetype linesAfter =
+        m_text.lines().size() - splice.removed.size() + splice.inserted.size();
+    if (linesAfter == 1 && splice.inserted == QStringList{QString()})
+        splice.inserted.clear();
+    edit(std::move(splice));
+}
+
+void TextArea::erase(bool forwards, bool word)
+{
+    if (!hasSelection()) {
+        const TextPosition to =
+            word ? wordStep(m_caret, forwards) : characterStep(m_caret, forwards);
+        if (to == m_caret)
+            return;
+        m_anchor = to;
+    }
+    const TextPosition caret = m_caret;
+    LineSplice splice = insertion(m_text.lines(), selectionStart(), selectionEnd(), QString());
+    splice.kind = LineSplice::Kind::Erasing;
+    splice.caretBefore = caret;
+    if (m_text.lines().size() - splice.removed.size() + splice.inserted.size() == 1 &&
+        splice.inserted == QStringList{QString()})
+        splice.inserted.clear();
+    edit(std::move(splice));
+}
+
+void TextArea::undo()
+{
+    if (const std::optional<TextPosition> caret = m_text.undo()) {
+        textChanged();
+        setCaret(*caret);
+    }
+}
+
+void TextArea::redo()
+{
+    if (const std::optional<TextPosition> caret = m_text.redo()) {
+        textChanged();
+        setCaret(*caret);
+    }
+}
+
+bool TextArea::canUndoReplacingWith(const QStringList &lines) const
+{
+    return TextLines::stepBytes(LineSplice{0, m_text.lines(), lines, {}, {}, {}}) <=
+           TextLines::historyLimit();
+}
+
+// --- The caret and the selection -----------------------------------------------------------
+
+void TextArea::setCaret(TextPosition caret, TextPosition anchor)
+{
+    const QStringList &lines = m_text.lines();
+    const auto clamp = [&](TextPosition p) {
+        if (lines.isEmpty())
+            return TextPosition{};
+        p.line = std::clamp<qsizetype>(p.line, 0, lines.size() - 1);
+        p.column = std::clamp<qsizetype>(p.column, 0, lines.at(p.line).size());
+        return p;
+    };
+    m_caret = clamp(caret);
+    m_anchor = clamp(anchor);
+    m_goalX = -1;
+    m_caretShown = hasFocus();
+    showPosition(m_caret);
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, int(offsetOf(m_caret)));
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void TextArea::moveCaret(TextPosition to, bool select)
+{
+    const qreal goal = m_goalX;
+    setCaret(to, select ? m_anchor : to);
+    m_goalX = goal;
+}
+
+void TextArea::selectAll()
+{
+    if (m_text.lines().isEmpty())
+        return;
+    m_anchor = TextPosition{};
+    m_caret = TextPosition{lineCount() - 1, m_text.lines().last().size()};
+    viewport()->update();
+}
+
+QString TextArea::selectedText() const
+{
+    return textBetween(selectionStart(), selectionEnd());
+}
+
+QString TextArea::textBetween(TextPosition from, TextPosition to) const
+{
+    if (to <= from)
+        return QString();
+    const QStringList &lines = m_text.lines();
+    if (from.line == to.line)
+        return lines.at(from.line).mid(from.column, to.column - from.column);
+    QString text = lines.at(from.line).mid(from.column);
+    for (qsizetype i = from.line + 1; i < to.line; ++i)
+        text += QChar(u'\n') + lines.at(i);
+    return text + QChar(u'\n') + lines.at(to.line).left(to.column);
+}
+
+qint64 TextArea::offsetOf(TextPosition position) const
+{
+    if (m_text.lines().isEmpty())
+        return 0;
+    if (m_lineOffsets.empty()) {
+        m_lineOffsets.reserve(m_text.lines().size());
+        qint64 offset = 0;
+        for (const QString &line : m_text.lines()) {
+            m_lineOffsets.push_back(offset);
+            offset += line.size() + 1;
+        }
+    }
+    return m_lineOffsets[position.line] + position.column;
+}
+
+TextPosition TextArea::positionAt(qint64 offset) const
+{
+    if (m_text.lines().isEmpty())
+        return TextPosition{};
+    offsetOf(TextPosition{}); // the offsets known
+    const auto after = std::upper_bound(m_lineOffsets.begin(), m_lineOffsets.end(), offset);
+    const qsizetype line = std::max<qsizetype>(after - m_lineOffsets.begin() - 1, 0);
+    return TextPosition{line, std::clamp<qsizetype>(offset - m_lineOffsets[line], 0,
+                                                    m_text.lines().at(line).size())};
+}
+
+qint64 TextArea::characterCount() const
+{
+    const QStringList &lines = m_text.lines();
+    if (lines.isEmpty())
+        return 0;
+    return offsetOf(TextPosition{lines.size() - 1, lines.last().size()});
+}
+
+void TextArea::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setMimeData(clipboardData(selectedText()));
+}
+
+void TextArea::cut()
+{
+    if (!hasSelection())
+        return;
+    copy();
+    replaceSelection(QString(), LineSplice::Kind::Command);
+}
+
+void TextArea::paste()
+{
+    insertText(QGuiApplication::clipboard()->text());
+}
+
+TextPosition TextArea::characterStep(TextPosition from, bool forwards) const
+{
+    const QStringList &lines = m_text.lines();
+    if (lines.isEmpty())
+        return from;
+    const QString &line = lines.at(from.line);
+    if (forwards) {
+        if (from.column == line.size())
+            return from.line + 1 < lines.size() ? TextPosition{from.line + 1, 0} : from;
+        const bool pair = line.at(from.column).isHighSurrogate() && from.column + 1 < line.size() &&
+                          line.at(from.column + 1).isLowSurrogate();
+        return TextPosition{from.line, from.column + (pair ? 2 : 1)};
+    }
+    if (from.column == 0)
+        return from.line > 0 ? TextPosition{from.line - 1, lines.at(from.line - 1).size()} : from;
+    const bool pair = line.at(from.column - 1).isLowSurrogate() && from.column >= 2 &&
+                      line.at(from.column - 2).isHighSurrogate();
+    return TextPosition{from.line, from.column - (pair ? 2 : 1)};
+}
+
+// To the start of the next word, or back to the start of this or the last one.
+TextPosition TextArea::wordStep(TextPosition from, bool forwards) const
+{
+    const QStringList &lines = m_text.lines();
+    if (lines.isEmpty())
+        return from;
+    const QString &line = lines.at(from.line);
+    qsizetype i = from.column;
+    if (forwards) {
+        if (i == line.size())
+            return characterStep(from, true);
+        while (i < line.size() && isWordCharacter(line.at(i)))
+            ++i;
+        while (i < line.size() && !isWordCharacter(line.at(i)))
+            ++i;
+    } else {
+        if (i == 0)
+            return characterStep(from, false);
+        while (i > 0 && !isWordCharacter(line.at(i - 1)))
+            --i;
+        while (i > 0 && isWordCharacter(line.at(i - 1)))
+            --i;
+    }
+    return TextPosition{from.line, i};
+}
+
+// --- Pieces and their layouts ---------------------------------------------------------------
+
+qsizetype TextArea::firstPieceOf(qsizetype line) const
+{
+    if (!m_piecesKnown) {
+        const QStringList &lines = m_text.lines();
+        m_firstPieces.clear();
+        const bool longLines = std::any_of(lines.begin(), lines.end(),
+                                           [](const QString &l) { return l.size() > pieceLength; });
+        if (longLines) {
+            m_firstPieces.reserve(lines.size() + 1);
+            qsizetype count = 0;
+            for (const QString &l : lines) {
+                m_firstPieces.push_back(count);
+                count += piecesOf(l.size());
+            }
+            m_firstPieces.push_back(count);
+        }
+        m_piecesKnown = true;
+    }
+    return m_firstPieces.empty() ? line : m_firstPieces[line];
+}
+
+qsizetype TextArea::pieceCount() const
+{
+    return firstPieceOf(m_text.lines().size());
+}
+
+TextArea::Piece TextArea::piece(qsizetype index) const
+{
+    firstPieceOf(0);
+    qsizetype line = index;
+    if (!m_firstPieces.empty()) {
+        const auto after = std::upper_bound(m_firstPieces.begin(), m_firstPieces.end() - 1, index);
+        line = after - m_firstPieces.begin() - 1;
+    }
+    const QString &text = m_text.lines().at(line);
+    const qsizetype k = index - firstPieceOf(line);
+    const qsizetype end = k + 1 < piecesOf(text.size()) ? pieceStart(text, k + 1) : text.size();
+    return Piece{line, pieceStart(text, k), end};
+}
+
+qsizetype TextArea::pieceAt(TextPosition position) const
+{
+    const QString &text = m_text.lines().at(position.line);
+    const qsizetype pieces = piecesOf(text.size());
+    qsizetype k = std::min(position.column / pieceLength, pieces - 1);
+    if (k + 1 < pieces && pieceStart(text, k + 1) <= position.column)
+        ++k;
+    else if (pieceStart(text, k) > position.column)
+        --k;
+    return firstPieceOf(position.line) + k;
+}
+
+int TextArea::textWidth() const
+{
+    return std::max(viewport()->width() - 2 * margin, 1);
+}
+
+QTextLayout &TextArea::layout(qsizetype index) const
+{
+    std::unique_ptr<QTextLayout> &made = m_layouts[index];
+    if (made)
+        return *made;
+    const Piece p = piece(index);
+    const QString &text = m_text.lines().at(p.line);
+    made = std::make_unique<QTextLayout>(
+        shownForm(QStringView(text).sliced(p.start, p.end - p.start)), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(80); // as Qt's own text edits
+    made->setTextOption(option);
+    made->setCacheEnabled(true);
+    made->beginLayout();
+    qreal y = 0;
+    for (QTextLine row = made->createLine(); row.isValid(); row = made->createLine()) {
+        row.setLineWidth(textWidth());
+        row.setPosition(QPointF(0, y));
+        y += row.height();
+    }
+    made->endLayout();
+    return *made;
+}
+
+void TextArea::forgetLayouts()
+{
+    m_layouts.clear();
+}
+
+// --- Rows and scrolling ----------------------------------------------------------------------
+
+bool TextArea::nextRow(Row &row) const
+{
+    if (row.row + 1 < layout(row.piece).lineCount()) {
+        ++row.row;
+        return true;
+    }
+    if (row.piece + 1 >= pieceCount())
+        return false;
+    row = Row{row.piece + 1, 0};
+    return true;
+}
+
+bool TextArea::previousRow(Row &row) const
+{
+    if (row.row > 0) {
+        --row.row;
+        return true;
+    }
+    if (row.piece == 0)
+        return false;
+    row.piece -= 1;
+    row.row = layout(row.piece).lineCount() - 1;
+    return true;
+}
+
+TextArea::Row TextArea::rowOf(TextPosition position) const
+{
+    if (m_text.lines().isEmpty())
+        return Row{};
+    const qsizetype index = pieceAt(position);
+    const QTextLayout &l = layout(index);
+    const QTextLine row = l.lineForTextPosition(int(position.column - piece(index).start));
+    return Row{index, row.isValid() ? row.lineNumber() : l.lineCount() - 1};
+}
+
+TextPosition TextArea::positionInRow(Row row, qreal x) const
+{
+    if (m_text.lines().isEmpty())
+        return TextPosition{};
+    const Piece p = piece(row.piece);
+    const int offset = layout(row.piece).lineAt(row.row).xToCursor(x - margin);
+    return TextPosition{p.line, p.start + offset};
+}
+
+int TextArea::visibleRows() const
+{
+    return std::max(viewport()->height() / fontMetrics().lineSpacing(), 1);
+}
+
+void TextArea::setTop(Row top)
+{
+    m_top = top;
+    if (verticalScrollBar()->maximum() < top.piece)
+        verticalScrollBar()->setMaximum(int(top.piece));
+    verticalScrollBar()->setValue(int(top.piece));
+    viewport()->update();
+}
+
+// The first row in view when the last row of the text is at the bottom.
+void TextArea::updateScrollBar()
+{
+    const qsizetype count = pieceCount();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(visibleRows());
+    if (count == 0) {
+        bar->setRange(0, 0);
+        return;
+    }
+    Row last{count - 1, layout(count - 1).lineCount() - 1};
+    qreal height = layout(last.piece).lineAt(last.row).height();
+    for (Row above = last; previousRow(above);) {
+        height += layout(above.piece).lineAt(above.row).height();
+        if (height > viewport()->height())
+            break;
+        last = above;
+    }
+    const auto before = [](Row a, Row b) {
+        return std::pair(a.piece, a.row) < std::pair(b.piece, b.row);
+    };
+    if (before(last, m_top))
+        m_top = last;
+    bar->setRange(0, int(last.row > 0 ? last.piece + 1 : last.piece));
+    bar->setValue(int(m_top.piece));
+}
+
+void TextArea::scrollRows(int rows)
+{
+    if (pieceCount() == 0)
+        return;
+    Row top = m_top;
+    for (int i = 0; i < std::abs(rows); ++i)
+        if (!(rows > 0 ? nextRow(top) : previousRow(top)))
+            break;
+    setTop(top);
+    updateScrollBar(); // no further than the last row at the bottom
+}
+
+void TextArea::scrollContentsBy(int, int)
+{
+    if (verticalScrollBar()->value() != m_top.piece)
+        m_top = Row{verticalScrollBar()->value(), 0};
+    viewport()->update();
+}
+
+void TextArea::showPosition(TextPosition position)
+{
+    if (m_text.lines().isEmpty())
+        return;
+    const Row target = rowOf(position);
+    const auto rowHeight = [this](Row r) { return layout(r.piece).lineAt(r.row).height(); };
+    if (std::pair(target.piece, target.row) < std::pair(m_top.piece, m_top.row)) {
+        setTop(target);
+        return;
+    }
+    const qreal height = viewport()->height();
+    qreal y = 0;
+    for (Row r = m_top; y < height;) {
+        if (r.piece == target.piece && r.row == target.row) {
+            if (y + rowHeight(r) <= height || y == 0)
+                return;
+            break;
+        }
+        y += rowHeight(r);
+        if (!nextRow(r))
+            break;
+    }
+    Row top = target;
+    qreal used = rowHeight(target);
+    for (Row above = target; previousRow(above);) {
+        used += rowHeight(above);
+        if (used > height)
+            break;
+        top = above;
+    }
+    setTop(top);
+}
+
+QRect TextArea::caretRect(TextPosition position) const
+{
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    if (m_text.lines().isEmpty())
+        return QRect(margin, 0, width, fontMetrics().height());
+    const Row target = rowOf(position);
+    qreal y = 0;
+    for (Row r = m_top; y < viewport()->height();) {
+        const QTextLayout &l = layout(r.piece);
+        const QTextLine row = l.lineAt(r.row);
+        if (r.piece == target.piece && r.row == target.row) {
+            const qreal x = row.cursorToX(int(position.column - piece(r.piece).start));
+            return QRect(int(margin + x), int(y), width, int(row.height()));
+        }
+        y += row.height();
+        if (!nextRow(r))
+            break;
+    }
+    return QRect();
+}
+
+TextPosition TextArea::positionAtPoint(QPointF point) const
+{
+    if (m_text.lines().isEmpty())
+        return TextPosition{};
+    if (point.y() < 0)
+        return positionInRow(m_top, point.x());
+    qreal y = 0;
+    Row r = m_top;
+    for (;;) {
+        y += layout(r.piece).lineAt(r.row).height();
+        if (point.y() < y)
+            break;
+        if (!nextRow(r)) // below the text: its last row
+            break;
+    }
+    return positionInRow(r, point.x());
+}
+
+qreal TextArea::caretX() const
+{
+    if (m_text.lines().isEmpty())
+        return margin;
+    const Row r = rowOf(m_caret);
+    return margin +
+           layout(r.piece).lineAt(r.row).cursorToX(int(m_caret.column - piece(r.piece).start));
+}
+
+TextPosition TextArea::verticalMove(int rows) const
+{
+    Row row = rowOf(m_caret);
+    for (int i = 0; i < std::abs(rows); ++i)
+        if (!(rows > 0 ? nextRow(row) : previousRow(row)))
+            break;
+    return positionInRow(row, m_goalX);
+}
+
+// The start or the end of the caret's row, the end kept before the break
+// that wraps the row, so that the caret stays on it.
+TextPosition TextArea::rowEdge(bool end) const
+{
+    if (m_text.lines().isEmpty())
+        return TextPosition{};
+    const Row r = rowOf(m_caret);
+    const Piece p = piece(r.piece);
+    const QTextLine row = layout(r.piece).lineAt(r.row);
+    qsizetype column = p.start + row.textStart();
+    if (end) {
+        column += row.textLength();
+        const bool lineEnds = column == m_text.lines().at(p.line).size();
+        if (!lineEnds && row.textLength() > 0)
+            --column;
+    }
+    return TextPosition{p.line, column};
+}
+
+// --- Marks and looks -------------------------------------------------------------------------
 
 void TextArea::markLines(std::vector<qsizetype> indexes)
 {
@@ -524,84 +723,307 @@ void TextArea::setFontSize(int pointSize)
     setFont(f);
 }
 
+void TextArea::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        forgetLayouts();
+        m_top.row = 0;
+        updateScrollBar();
+        viewport()->update();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void TextArea::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    forgetLayouts();
+    m_top.row = 0;
+    updateScrollBar();
+}
+
+// --- Painting -------------------------------------------------------------------------------
+
+// The marks lie under the text, across the whole width, on every row of a
+// marked line; a selected line break shows as a space's width after the line.
+void TextArea::paintEvent(QPaintEvent *event)
+{
+    if (m_layouts.size() > 4096)
+        forgetLayouts(); // kept for the rows lately in view
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const QPalette &colors = palette();
+    painter.setPen(colors.color(QPalette::Text));
+    const qsizetype count = pieceCount();
+    if (count == 0) {
+        if (m_caretShown)
+            painter.fillRect(caretRect(m_caret), colors.color(QPalette::Text));
+        return;
+    }
+    const QColor marked(0xFF, 0xF3, 0xA0); // pale yellow: every text colour stays readable on it
+    QTextCharFormat selected;
+    selected.setBackground(colors.brush(QPalette::Highlight));
+    selected.setForeground(colors.brush(QPalette::HighlightedText));
+    const TextPosition from = selectionStart();
+    const TextPosition to = selectionEnd();
+    const qsizetype caretPiece = pieceAt(m_caret);
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const qreal breakWidth = fontMetrics().horizontalAdvance(u' ');
+
+    qreal y = -layout(m_top.piece).lineAt(m_top.row).y();
+    for (qsizetype index = m_top.piece; index < count && y <= area.bottom(); ++index) {
+        QTextLayout &l = layout(index);
+        const QTextLine lastRow = l.lineAt(l.lineCount() - 1);
+        const qreal height = lastRow.y() + lastRow.height();
+        if (y + height >= area.top()) {
+            const Piece p = piece(index);
+            if (std::binary_search(m_markedLines.begin(), m_markedLines.end(), p.line))
+                painter.fillRect(QRectF(0, y, viewport()->width(), height), marked);
+            QList<QTextLayout::FormatRange> selections;
+            const TextPosition start = std::max(from, TextPosition{p.line, p.start});
+            const TextPosition end = std::min(to, TextPosition{p.line, p.end});
+            if (start < end)
+                selections.append(
+                    {int(start.column - p.start), int(end.column - start.column), selected});
+            const bool lineEnds = p.end == m_text.lines().at(p.line).size();
+            if (lineEnds && p.line >= from.line && p.line < to.line)
+                painter.fillRect(QRectF(margin + lastRow.naturalTextWidth(), y + lastRow.y(),
+                                        breakWidth, lastRow.height()),
+                                 colors.brush(QPalette::Highlight));
+            l.draw(&painter, QPointF(margin, y), selections, area);
+            if (m_caretShown && index == caretPiece)
+                l.drawCursor(&painter, QPointF(margin, y), int(m_caret.column - p.start),
+                             caretWidth);
+        }
+        y += height;
+    }
+}
+
+void TextArea::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_blink.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    m_caretShown = !m_caretShown;
+    viewport()->update(caretRect(m_caret).adjusted(-1, 0, 1, 0));
+}
+
+// --- Input ----------------------------------------------------------------------------------
+
 void TextArea::focusInEvent(QFocusEvent *event)
 {
-    QPlainTextEdit::focusInEvent(event);
+    QAbstractScrollArea::focusInEvent(event);
+    if (const int flash = QApplication::cursorFlashTime(); flash > 0)
+        m_blink.start(flash / 2, this);
+    m_caretShown = true;
+    viewport()->update();
     emit entered();
+}
+
+void TextArea::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    m_caretShown = false;
+    viewport()->update();
+}
+
+bool TextArea::event(QEvent *event)
+{
+    // Tab types a tab, so Ctrl+Tab is the way out of the text to the next control.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !key->modifiers().testFlag(Qt::ControlModifier)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
-    // The document's own undo knows only the shown text.
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
-        if (event == QKeySequence::Undo)
-            undo();
-        else
-            redo();
-        event->accept();
-        return;
-    }
-    // Tab types a tab, so Ctrl+Tab is the way out of the text to the next control.
+    using Key = QKeySequence::StandardKey;
+    const auto is = [event](Key key) { return event->matches(key); };
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
         const bool backwards =
             event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
-        QAbstractScrollArea::focusNextPrevChild(!backwards); // ours refuses while editable
+        QAbstractScrollArea::focusNextPrevChild(!backwards);
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+
+    // Moves of the caret, each alone or extending the selection.
+    struct Move {
+        Key alone;
+        Key selecting;
+        std::function<TextPosition()> to;
+        bool vertical = false;
+    };
+    const TextPosition end{std::max(lineCount() - 1, 0),
+                           lineCount() ? m_text.lines().last().size() : 0};
+    const Move moves[] = {
+        {Key::MoveToNextChar, Key::SelectNextChar, [&] { return characterStep(m_caret, true); }},
+        {Key::MoveToPreviousChar, Key::SelectPreviousChar,
+         [&] { return characterStep(m_caret, false); }},
+        {Key::MoveToNextWord, Key::SelectNextWord, [&] { return wordStep(m_caret, true); }},
+        {Key::MoveToPreviousWord, Key::SelectPreviousWord,
+         [&] { return wordStep(m_caret, false); }},
+        {Key::MoveToStartOfLine, Key::SelectStartOfLine, [&] { return rowEdge(false); }},
+        {Key::MoveToEndOfLine, Key::SelectEndOfLine, [&] { return rowEdge(true); }},
+        {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, [] { return TextPosition{}; }},
+        {Key::MoveToEndOfDocument, Key::SelectEndOfDocument, [&] { return end; }},
+        {Key::MoveToNextLine, Key::SelectNextLine, [&] { return verticalMove(1); }, true},
+        {Key::MoveToPreviousLine, Key::SelectPreviousLine, [&] { return verticalMove(-1); }, true},
+        {Key::MoveToNextPage, Key::SelectNextPage, [&] { return verticalMove(visibleRows()); },
+         true},
+        {Key::MoveToPreviousPage, Key::SelectPreviousPage,
+         [&] { return verticalMove(-visibleRows()); }, true},
+    };
+    for (const Move &move : moves) {
+        const bool select = is(move.selecting);
+        if (!select && !is(move.alone))
+            continue;
+        if (move.vertical && m_goalX < 0)
+            m_goalX = caretX();
+        moveCaret(move.to(), select);
+        if (!move.vertical)
+            m_goalX = -1;
+        return;
+    }
+
+    if (is(Key::Undo))
+        undo();
+    else if (is(Key::Redo))
+        redo();
+    else if (is(Key::Copy))
+        copy();
+    else if (is(Key::Cut))
+        cut();
+    else if (is(Key::Paste))
+        paste();
+    else if (is(Key::SelectAll))
+        selectAll();
+    else if (is(Key::DeleteStartOfWord))
+        erase(false, true);
+    else if (is(Key::DeleteEndOfWord))
+        erase(true, true);
+    else if (is(Key::Delete))
+        erase(true, false);
+    else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
+        erase(false, false);
+    else if (is(Key::InsertParagraphSeparator) || is(Key::InsertLineSeparator))
+        replaceSelection(QStringLiteral("\n"), LineSplice::Kind::Command);
+    else if (event->key() == Qt::Key_Tab)
+        replaceSelection(QStringLiteral("\t"), LineSplice::Kind::Typing);
+    else if (isPrintable(event->text()) &&
+             !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        replaceSelection(event->text(), LineSplice::Kind::Typing);
+    else {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
-// The marks lie under the text, across the whole width, on every screen line
-// of a marked line; only the blocks in view are looked at.
-void TextArea::paintEvent(QPaintEvent *event)
+void TextArea::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!m_markedLines.empty()) {
-        // Pale yellow, as a highlighter: red, black and the strips' colours stay readable on it.
-        const QColor marked(0xFF, 0xF3, 0xA0);
-        QPainter painter(viewport());
-        const QPointF offset = contentOffset();
-        const int bottom = event->rect().bottom();
-        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-            const QRectF area = blockBoundingGeometry(block).translated(offset);
-            if (area.top() > bottom)
-                break;
-            if (std::binary_search(m_markedLines.begin(), m_markedLines.end(),
-                                   qsizetype(block.blockNumber())))
-                painter.fillRect(QRectF(0, area.top(), viewport()->width(), area.height()), marked);
-        }
+    if (!event->commitString().isEmpty())
+        replaceSelection(event->commitString(), LineSplice::Kind::Typing);
+    event->accept();
+}
+
+QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImCursorRectangle:
+        return caretRect(m_caret).translated(viewport()->pos());
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return int(m_caret.column);
+    case Qt::ImAnchorPosition:
+        return int(m_anchor.line == m_caret.line ? m_anchor.column : m_caret.column);
+    case Qt::ImSurroundingText:
+        return lineCount() ? line(int(m_caret.line)) : QString();
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
     }
-    QPlainTextEdit::paintEvent(event);
+}
+
+void TextArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TextPosition at = positionAtPoint(event->position());
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    setCaret(at, extend ? m_anchor : at);
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (event->position().y() < 0)
+        scrollRows(-1);
+    else if (event->position().y() > viewport()->height())
+        scrollRows(1);
+    moveCaret(positionAtPoint(event->position()), true);
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept(); // the press did the work
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_text.lines().isEmpty())
+        return;
+    const TextPosition at = positionAtPoint(event->position());
+    const QString &text = m_text.lines().at(at.line);
+    qsizetype from = at.column;
+    qsizetype to = at.column;
+    while (from > 0 && isWordCharacter(text.at(from - 1)))
+        --from;
+    while (to < text.size() && isWordCharacter(text.at(to)))
+        ++to;
+    setCaret(TextPosition{at.line, to}, TextPosition{at.line, from});
+}
+
+void TextArea::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+    scrollRows(-steps);
+    event->accept();
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent *event)
 {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    // The menu's own undo and redo know only the shown text.
-    const auto retarget = [&](const char *name, bool available, void (TextArea::*step)()) {
-        if (QAction *action = menu->findChild<QAction *>(QLatin1String(name))) {
-            action->disconnect();
-            action->setEnabled(available);
-            connect(action, &QAction::triggered, this, step);
-        }
+    QMenu menu;
+    const auto add = [&](const QString &text, QKeySequence::StandardKey key, bool enabled,
+                         auto step) {
+        QAction *action = menu.addAction(text, this, step);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
     };
-    retarget("edit-undo", isUndoAvailable(), &TextArea::undo);
-    retarget("edit-redo", isRedoAvailable(), &TextArea::redo);
-    menu->exec(event->globalPos());
-}
-
-QMimeData *TextArea::createMimeDataFromSelection() const
-{
-    // The base class turns U+00A0 into a space and U+2028 into a line break.
-    QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    QStringList parts;
-    for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end;
-         b = b.next()) {
-        const int from = qMax(start - b.position(), 0);
-        const int to = qMin(end - b.position(), b.length() - 1);
-        parts.append(fromDocument(b.text().mid(from, to - from)));
-    }
-    return clipboardData(parts.join(QChar(u'\n')));
+    add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), &TextArea::undo);
+    add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), &TextArea::redo);
+    menu.addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), &TextArea::cut);
+    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &TextArea::copy);
+    add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+        &TextArea::paste);
+    add(tr("Delete"), QKeySequence::Delete, hasSelection(), [this] { erase(true, false); });
+    menu.addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, lineCount() > 0, &TextArea::selectAll);
+    menu.exec(event->globalPos());
 }

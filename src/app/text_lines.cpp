@@ -45,16 +45,19 @@ LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition 
         prefix = lines.at(start.line).left(start.column);
         suffix = lines.at(end.line).mid(end.column);
     }
+    // Each kind of break is looked for again only once passed, so that a text
+    // without carriage returns is not searched to its end at every line feed.
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', from);
-        const qsizetype lf = text.indexOf(u'\n', from);
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
         const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-        if (at < 0)
-            break;
         splice.inserted.append(text.mid(from, at - from));
-        from =
-            at + (text.at(at) == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n' ? 2 : 1);
+        from = at + (at == cr && lf == at + 1 ? 2 : 1);
+        if (cr >= 0 && cr < from)
+            cr = text.indexOf(u'\r', from);
+        if (lf >= 0 && lf < from)
+            lf = text.indexOf(u'\n', from);
     }
     splice.inserted.append(text.mid(from));
     const qsizetype lastLength = splice.inserted.last().size();

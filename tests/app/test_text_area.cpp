@@ -150,6 +150,24 @@ private slots:
         QTEST(memo.caret(), "caretAfter");
     }
 
+    // A paste of many lines is split in one pass, CR LF and CR breaking lines as LF does.
+    void aPasteOfManyLinesIsSplitOnce()
+    {
+        TextArea memo;
+        memo.setLines({"before", "after"});
+        memo.setCaret({0, 6});
+        memo.insertText(QStringLiteral("x\n").repeated(200'000) + QStringLiteral("y\r\nz\r"));
+        QCOMPARE(memo.lineCount(), 200'004);
+        QCOMPARE(memo.line(0), QStringLiteral("beforex"));
+        QCOMPARE(memo.line(200'000), QStringLiteral("y"));
+        QCOMPARE(memo.line(200'001), QStringLiteral("z"));
+        QCOMPARE(memo.line(200'002), QString());
+        QCOMPARE(memo.line(200'003), QStringLiteral("after"));
+        QCOMPARE(memo.caret(), (TextPosition{200'002, 0}));
+        memo.undo();
+        QCOMPARE(memo.lines(), (QStringList{"before", "after"}));
+    }
+
     // Typed characters in a row are one undo step; a move of the caret starts another.
     void typingInARowIsOneUndoStep()
     {

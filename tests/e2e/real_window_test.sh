@@ -94,7 +94,10 @@ echo "display $DISPLAY"
 # --- The program, unscaled, so that one pixel of the layout is one pixel on the screen.
 step "starting $program"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 "$program" >"$work/program.log" 2>&1 &
+# The cipher's plain instructions: the large text's commands then run long
+# enough for their progress to show on any machine.
+QUANTUM_INSTRUCTIONS=scalar QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 \
+    "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=""
 for _ in $(seq 300); do
@@ -329,7 +332,7 @@ step "a large text: Encrypt shows its progress, and Escape cancels Dencrypt"
 awk 'BEGIN {
     srand(7)
     letters = "abcdefghij klmnopqrstuvwxyz"
-    for (i = 0; i < 200000; i++) {
+    for (i = 0; i < 600000; i++) {
         line = ""
         for (n = 40 + int(rand() * 40); n > 0; n--)
             line = line substr(letters, 1 + int(rand() * 27), 1)

@@ -149,6 +149,7 @@ private:
     void erase(bool forwards, bool word);
     void textChanged();
     void moveCaret(TextPosition to, bool select);
+    void selectWordAt(TextPosition at);
 
     qsizetype pieceCount() const;
     qsizetype firstPieceOf(qsizetype line) const;

@@ -177,7 +177,8 @@ private:
     TextLines m_text;
     TextPosition m_caret;
     TextPosition m_anchor;
-    qreal m_goalX = -1; // where up and down aim, kept while they repeat
+    qreal m_goalX = -1;  // where up and down aim, kept while they repeat
+    int m_wheelTurn = 0; // of rows to scroll, in 120ths
     Row m_top;
     bool m_caretShown = false;
     QBasicTimer m_blink;

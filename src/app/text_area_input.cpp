@@ -214,8 +214,10 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextArea::wheelEvent(QWheelEvent *event)
 {
-    const int steps = event->angleDelta().y() / 120 * QApplication::wheelScrollLines();
-    scrollRows(-steps);
+    // A notch is 120; a touchpad sends parts of one, which add up.
+    m_wheelTurn += event->angleDelta().y() * QApplication::wheelScrollLines();
+    scrollRows(-(m_wheelTurn / 120));
+    m_wheelTurn %= 120;
     event->accept();
 }
 

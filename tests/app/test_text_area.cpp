@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 class TestMemo : public QObject {
     Q_OBJECT
@@ -209,6 +211,38 @@ private slots:
         QCOMPARE(memo.selectedText(), QStringLiteral("rst line\nsec"));
         QTest::mouseDClick(memo.viewport(), Qt::LeftButton, {}, pointAt({0, 8}));
         QCOMPARE(memo.selectedText(), QStringLiteral("line"));
+    }
+
+    // The wheel scrolls by rows, a touchpad's parts of a notch adding up; the
+    // caret's moves bring it into view.
+    void scrollingFollowsTheWheelAndTheCaret()
+    {
+        TextArea memo;
+        memo.resize(300, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << QString::number(i);
+        memo.setLines(lines);
+        const auto wheel = [&](int delta) {
+            const QPointF at(10, 10);
+            QWheelEvent turn(at, memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(memo.viewport(), &turn);
+        };
+        const auto topLine = [&] { return memo.positionAtPoint(QPointF(10, 1)).line; };
+        QCOMPARE(topLine(), 0);
+        wheel(-60);
+        wheel(-60);
+        QCOMPARE(topLine(), QApplication::wheelScrollLines());
+        memo.setFocus();
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(memo.caretRect(memo.caret()).isValid());
+        QVERIFY(topLine() > 150);
+        QCOMPARE(memo.verticalScrollBar()->value(), topLine());
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(topLine(), 0);
     }
 
     // Qt's word wrap takes time that grows with the square of a run without a

@@ -128,14 +128,7 @@ void TextArea::erase(bool forwards, bool word)
             return;
         m_anchor = to;
     }
-    const TextPosition caret = m_caret;
-    LineSplice splice = insertion(m_text.lines(), selectionStart(), selectionEnd(), QString());
-    splice.kind = LineSplice::Kind::Erasing;
-    splice.caretBefore = caret;
-    if (m_text.lines().size() - splice.removed.size() + splice.inserted.size() == 1 &&
-        splice.inserted == QStringList{QString()})
-        splice.inserted.clear();
-    edit(std::move(splice));
+    replaceSelection(QString(), LineSplice::Kind::Erasing);
 }
 
 void TextArea::undo()

@@ -173,7 +173,13 @@ public:
         for (const char *pass : {"first", "warm"})
             for (const Step &step : steps)
                 m_rows.push_back(measure(pass, step));
-        // The library's time for each step, on the plaintext as the steps found it.
+        // The library's time for each step, on the plaintext as the steps found it;
+        // the inputs it needs made only now, so that the window's figures hold none.
+        if (!m_text.pasted && m_text.lines.size() >= 1'000'000) {
+            m_triples = quantum::encodeTriples(m_text.lines).lines;
+            m_hex = quantum::encodeHex(m_text.lines).lines;
+            m_packed = quantum::packHexLines(m_hex).lines;
+        }
         for (Row &row : m_rows)
             if (const Step *step = find(steps, row.command); step && step->engine)
                 row.engine = engineSeconds(*step);
@@ -196,8 +202,8 @@ private:
         double restBound = 0;
     };
 
-    // The characters the memo's document holds, line breaks included.
-    qint64 memoUnits() const { return m_form.textArea->document()->characterCount(); }
+    // The characters of the text area, a line feed between lines.
+    qint64 memoUnits() const { return m_form.textArea->characterCount(); }
 
     Row measure(const char *pass, const Step &step)
     {
@@ -280,9 +286,6 @@ private:
                 QTest::mouseClick(picker, Qt::LeftButton);
             };
         };
-        m_triples = quantum::encodeTriples(plain).lines;
-        m_hex = quantum::encodeHex(plain).lines;
-        m_packed = quantum::packHexLines(m_hex).lines;
         steps.push_back({QStringLiteral("strip 1 (base64)"),
                          strip(form.protonButton, form.upperStrip),
                          [&plain] { quantum::encodeTriples(plain); }});
@@ -387,6 +390,7 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
         restartWithHugePageHeap(argv); // as the program starts
+        shareOneHeap();
         QApplication app(argc, argv);
         Child child(QString::fromLatin1(argv[2]), std::atoi(argv[3]));
         return child.run();

@@ -1,11 +1,12 @@
 #include "app/application.h"
-#include "process/core_dumps.h"
 #include "app/main_window.h"
+#include "process/core_dumps.h"
 #include "process/heap_pages.h"
 
 int main(int argc, char **argv)
 {
     restartWithHugePageHeap(argv);
+    shareOneHeap();
     disableCoreDumps(); // before the first secret can reach memory
     Application app(argc, argv);
     MainWindow form;

@@ -29,7 +29,6 @@ class Line;
 class ListBox;
 class TextArea;
 struct CommandProgress;
-struct PreparedText;
 
 // The program's one window. Controls are created in the order of the form's
 // description (later ones lie on top) and placed by layOut(); each handler
@@ -117,7 +116,7 @@ public:
 
     // Changed text that a close or an Open would lose: the user is asked first.
     bool hasUnsavedText() const;
-    bool mayReplaceTextBy(const PreparedText &text); // for Open: asks when undo cannot help
+    bool mayReplaceTextBy(const QStringList &lines); // for Open: asks when undo cannot help
 
     // Languages and palette.
     void applyLanguage(const QString &code);
@@ -136,13 +135,13 @@ public:
     void startPasswordLock(); // a running timer keeps its interval
 
     // Runs a command over the text's lines away from the window's thread: reads
-    // them, lets `convert` give the new lines, and lays the new text out when a
-    // line changed. False when the user cancelled: then nothing may be kept.
+    // them, lets `convert` give the new lines, and keeps them when a line
+    // changed. False when the user cancelled: then nothing may be kept.
     using LineWork = std::function<QStringList(const QStringList &, const CommandProgress &)>;
     bool convertInBackground(const QString &command, const LineWork &convert,
-                             std::optional<PreparedText> &replacement);
+                             std::optional<QStringList> &replacement);
     // Shows a command's new text, if any, as one undo step.
-    void showReplacement(std::optional<PreparedText> &replacement);
+    void showReplacement(std::optional<QStringList> &replacement);
 
     // "Line: ... Number of characters: ... to ...", with the counts of the last
     // command that counted.

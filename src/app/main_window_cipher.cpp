@@ -94,7 +94,7 @@ void MainWindow::encryptClicked()
     // A copy, kept only when the command runs to its end: a cancel may come after the engine ends.
     quantum::CipherState state = m_cipher;
     quantum::CipherOutcome outcome;
-    std::optional<PreparedText> replacement;
+    std::optional<QStringList> replacement;
     const auto encipher = [&](const QStringList &lines, const CommandProgress &progress) {
         outcome =
             quantum::encrypt(state, mode, password, lines, noise, runOptions(lines, progress));
@@ -130,7 +130,7 @@ void MainWindow::decryptClicked()
     // A copy, kept only when the command runs to its end: a cancel may come after the engine ends.
     quantum::CipherState state = m_cipher;
     quantum::CipherOutcome outcome;
-    std::optional<PreparedText> replacement;
+    std::optional<QStringList> replacement;
     const auto decipher = [&](const QStringList &lines, const CommandProgress &progress) {
         outcome = quantum::decrypt(state, password, lines, mode, runOptions(lines, progress));
         return std::exchange(outcome.lines, {});

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Pasted text of this many code units or more goes into a document of its own,
-// away from the window's thread; less is inserted at once.
+// Pasted text of this many code units or more is split into lines away from
+// the window's thread; less is inserted at once.
 constexpr qsizetype largePaste = 1 << 16;
 
 } // namespace
@@ -47,23 +47,23 @@ void MainWindow::pasteClicked()
     if (pasted.size() < largePaste) {
         textArea->insertText(pasted);
     } else {
-        const QTextCursor selection = textArea->textCursor();
-        const TextArea::Look look = textArea->look();
-        std::optional<PreparedText> text;
+        const QStringList lines = textArea->lines();
+        const TextPosition start = textArea->selectionStart();
+        const TextPosition end = textArea->selectionEnd();
+        LineSplice splice;
         const auto insert = [&](const CommandProgress &) {
-            text = textArea->prepareInsertion(pasted, selection.selectionStart(),
-                                              selection.selectionEnd(), look);
+            splice = insertion(lines, start, end, pasted);
         };
         if (!runInBackground(this, QStringLiteral("Paste"), insert)) {
-            text.reset();
+            splice = LineSplice{};
             releaseFreedMemory();
             return;
         }
-        showReplacement(text);
+        textArea->clearMarks();
+        textArea->applyInsertion(std::move(splice));
+        releaseFreedMemory();
     }
-    QTextCursor caret = textArea->textCursor();
-    caret.setPosition(0);
-    textArea->setTextCursor(caret);
+    textArea->setCaret(TextPosition{});
     unlockCipherCommands();
     closeFileList(70);
     unlockRadixCommands();

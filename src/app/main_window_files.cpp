@@ -45,10 +45,9 @@ bool saveTextAs(MainWindow &form, const QString &name)
 // and a cancel. Tells the user last, over the loaded text, how the file was read.
 bool loadText(MainWindow &form, const QString &name, std::optional<QRgb> statusColor)
 {
-    const TextArea::Look look = form.textArea->look();
     quantum::TextFile file;
     qsizetype characters = 0;
-    std::optional<PreparedText> text;
+    std::optional<QStringList> text;
     const bool finished =
         runInBackground(&form, QStringLiteral("Open"), [&](const CommandProgress &) {
             file = quantum::readTextFile(name);
@@ -56,7 +55,7 @@ bool loadText(MainWindow &form, const QString &name, std::optional<QRgb> statusC
                 return;
             for (const QString &line : file.lines)
                 characters += line.size();
-            text = TextArea::prepare(std::exchange(file.lines, {}), look);
+            text = std::exchange(file.lines, {});
         });
     if (!finished) {
         text.reset();
@@ -77,7 +76,7 @@ bool loadText(MainWindow &form, const QString &name, std::optional<QRgb> statusC
     form.statusLine->setText(QStringLiteral("Line: %1 Number of characters: %2")
                                  .arg(form.textArea->lineCount())
                                  .arg(characters));
-    form.textArea->moveCursor(QTextCursor::Start);
+    form.textArea->setCaret(TextPosition{});
     if (const std::optional<QString> notice = quantum::readingNotice(file))
         MessageBox::show(*notice);
     return true;
@@ -161,7 +160,7 @@ void MainWindow::openClicked()
         loadText(*this, name, loadedStatusColor);
         return;
     }
-    textArea->moveCursor(QTextCursor::Start);
+    textArea->setCaret(TextPosition{});
 }
 
 void MainWindow::fileNameBoxEntered()

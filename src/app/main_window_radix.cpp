@@ -27,7 +27,7 @@ constexpr QRgb encodedTextColor = 0xFFF00000;
 bool MainWindow::convertText(quantum::Conversion (*convert)(const QStringList &))
 {
     quantum::Conversion result;
-    std::optional<PreparedText> replacement;
+    std::optional<QStringList> replacement;
     const auto work = [&](const QStringList &lines, const CommandProgress &) {
         result = convert(lines);
         return std::exchange(result.lines, {});

@@ -15,9 +15,9 @@ bool MainWindow::hasUnsavedText() const
 }
 
 // Saving is no way out here: the file-name box names the file to be opened.
-bool MainWindow::mayReplaceTextBy(const PreparedText &text)
+bool MainWindow::mayReplaceTextBy(const QStringList &lines)
 {
-    if (!hasUnsavedText() || textArea->canUndoReplacingWith(text))
+    if (!hasUnsavedText() || textArea->canUndoReplacingWith(lines))
         return true;
     const MessageBox::Question question{
         QStringLiteral("The text has been modified, and opening this file cannot be undone: "

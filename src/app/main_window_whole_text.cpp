@@ -4,16 +4,13 @@
 #include "app/text_area.h"
 
 bool MainWindow::convertInBackground(const QString &command, const LineWork &convert,
-                                     std::optional<PreparedText> &replacement)
+                                     std::optional<QStringList> &replacement)
 {
-    const TextArea::Look look = textArea->look();
+    const QStringList before = textArea->lines();
     const bool finished = runInBackground(this, command, [&](const CommandProgress &progress) {
-        QStringList before = textArea->lines();
-        const QStringList after = convert(before, progress);
-        if (progress.cancelled || after == before)
-            return;
-        before = QStringList(); // gone before the new text is laid out
-        replacement = TextArea::prepare(after, look);
+        QStringList after = convert(before, progress);
+        if (!progress.cancelled && after != before)
+            replacement = std::move(after);
     });
     if (!finished) {
         replacement.reset();
@@ -22,11 +19,11 @@ bool MainWindow::convertInBackground(const QString &command, const LineWork &con
     return finished;
 }
 
-void MainWindow::showReplacement(std::optional<PreparedText> &replacement)
+void MainWindow::showReplacement(std::optional<QStringList> &replacement)
 {
     textArea->clearMarks(); // a command that changes no line ends them too
     if (replacement)
-        textArea->replaceText(std::move(*replacement));
+        textArea->setLines(*replacement);
     replacement.reset();
     releaseFreedMemory();
 }

@@ -1,65 +1,40 @@
 #pragma once
 
-#include <QFont>
-#include <QPlainTextEdit>
-#include <QStringList>
-#include <QTextDocument>
+#include "app/text_lines.h"
 
-#include <functional>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QStringList>
+
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-// A whole text as a document of its own, laid out for the text area, ready to
-// take the place of the text area's document. Built on any thread.
-struct PreparedText {
-    std::unique_ptr<QTextDocument> document;
-    qsizetype lines = 0;
-    qsizetype characters = 0; // as the document holds them, line breaks included
-    bool blankLine = false;   // an empty document that stands for one empty line
-    bool longLines = false;
-};
+class QTextLayout;
 
-// The text area. The rest of the program sees it as a list of lines, read and
-// replaced by index. Lines are read from the document's blocks, so no character
-// is ever changed on the way out (U+00A0 stays U+00A0); storing a line drops
+// The text area: a view over a list of lines, which the rest of the program
+// reads and replaces by index or as a whole. Lines keep every character (U+00A0
+// stays U+00A0, a line separator stays inside its line); storing a line drops
 // U+0000 and nothing else.
 //
-// The document splits blocks at CR, LF, U+2029 and two frame markers, so a line
-// holding one of them is kept in the document as U+0000 followed by a visible
-// stand-in. U+0000 never occurs in a stored line, which makes the escape exact.
-//
-// A whole-text replacement builds a new document, away from the window's thread
-// when it is large, and shows it; the document it replaced is kept for undo, with
-// the typing undo of each. So no replacement copies the old text, and none
-// records it line by line.
-class TextArea : public QPlainTextEdit {
+// Only the lines in view are laid out, so a whole-text command costs no more
+// than handing over the list of lines it made, however long the text. A line
+// longer than a few thousand characters is shown in pieces, each wrapped on
+// its own, so no layout grows with the text.
+class TextArea : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TextArea(QWidget *parent = nullptr);
     ~TextArea() override;
 
-    // Reads the shown document; safe on another thread while the text stays as it is.
-    QStringList lines() const;
-    int lineCount() const;
-    QString line(int index) const;
-
-    // What building a document for this text area needs, read on the window's thread.
-    struct Look {
-        QFont font;
-    };
-    Look look() const;
-    // Any thread: the document of these lines, or of a text already in the
-    // document's form (escaped, blocks split at line feeds).
-    static PreparedText prepare(const QStringList &lines, const Look &look);
-    static PreparedText prepareDocumentText(const QString &text, qsizetype lines, const Look &look);
-    // The document after inserting `text` in place of the selection from `start` to
-    // `end` (positions in the document), as insertText() leaves it; any thread.
-    PreparedText prepareInsertion(const QString &text, int start, int end, const Look &look) const;
+    // A copy that shares the characters: cheap, and safe to read on another thread.
+    QStringList lines() const { return m_text.lines(); }
+    int lineCount() const { return int(m_text.lines().size()); }
+    QString line(int index) const { return m_text.lines().at(index); }
 
     // Replaces the whole text in one edit: one undo step, however many lines,
     // as long as the undo history has room for it.
     void setLines(const QStringList &lines);
-    void replaceText(PreparedText text);
     // A command's result: written as one edit, and not at all when no line
     // changed, so an idle command leaves no empty undo step.
     void setLinesIfChanged(const QStringList &before, const QStringList &after);
@@ -67,13 +42,42 @@ public:
     void appendLines(const QStringList &lines);
     void clearLines();
 
-    // Inserts text at the caret in place of the selection, as a paste does: CR LF, CR and LF
-    // break lines, every other character is kept as it is (U+0000 dropped, as in any line).
-    // One undo step.
+    // Inserts text at the caret in place of the selection, as a paste does: CR LF,
+    // CR and LF break lines, every other character is kept as it is. One undo step.
     void insertText(const QString &text);
+    // The same for a splice made elsewhere (a large paste, made away from the
+    // window's thread from the lines and the selection of this moment).
+    void applyInsertion(LineSplice splice);
 
     // The lines joined by line feeds, as Copy puts them on the clipboard.
-    QString text() const;
+    QString text() const { return m_text.lines().join(QChar(u'\n')); }
+    QString selectedText() const;
+    QString textBetween(TextPosition from, TextPosition to) const;
+
+    // The caret, and the other end of the selection.
+    TextPosition caret() const { return m_caret; }
+    TextPosition anchor() const { return m_anchor; }
+    TextPosition selectionStart() const { return std::min(m_caret, m_anchor); }
+    TextPosition selectionEnd() const { return std::max(m_caret, m_anchor); }
+    bool hasSelection() const { return m_caret != m_anchor; }
+    void setCaret(TextPosition caret, TextPosition anchor);
+    void setCaret(TextPosition caret) { setCaret(caret, caret); }
+    void selectAll();
+    // Places counted through the whole text, a line feed between lines.
+    qint64 offsetOf(TextPosition position) const;
+    TextPosition positionAt(qint64 offset) const;
+    qint64 characterCount() const;
+
+    void copy() const;
+    void cut();
+    void paste();
+
+    // Where the caret would stand at this place, in the viewport's coordinates.
+    QRect caretRect(TextPosition position) const;
+    // The place under this point of the viewport.
+    TextPosition positionAtPoint(QPointF point) const;
+    // Brings this place into view.
+    void showPosition(TextPosition position);
 
     // Gives the lines at these indexes, in ascending order, a background that
     // stays until the text changes or the next command writes it.
@@ -88,56 +92,101 @@ public:
     // Undo and redo of typing and of whole-text replacements alike.
     void undo();
     void redo();
-    bool isUndoAvailable() const;
-    bool isRedoAvailable() const;
+    bool isUndoAvailable() const { return m_text.canUndo(); }
+    bool isRedoAvailable() const { return m_text.canRedo(); }
     // The shown text becomes the start of the history: nothing before it to undo.
-    void forgetHistory();
+    void forgetHistory() { m_text.forgetHistory(); }
 
-    // How much the undo history may keep of the texts that whole-text
-    // replacements took away, in bytes, roughly; past it older steps are
-    // forgotten, and a replacement larger than that cannot be undone.
-    static void setUndoHistoryLimit(qint64 bytes);
-    // Whether replacing the whole text by this one could be undone.
-    bool canUndoReplacingWith(const PreparedText &text) const;
+    // How much the undo history may keep of the texts that edits took away and
+    // put in, in bytes, roughly; past it older steps are forgotten, and a
+    // replacement larger than that cannot be undone.
+    static void setUndoHistoryLimit(qint64 bytes) { TextLines::setHistoryLimit(bytes); }
+    // Whether replacing the whole text by these lines could be undone.
+    bool canUndoReplacingWith(const QStringList &lines) const;
 
     // Whether the text changed, by typing or by a command, since it was last
     // marked unchanged; undo back to that point makes it unchanged again.
-    bool isChanged() const;
-    void markUnchanged();
+    bool isChanged() const { return m_text.isChanged(); }
+    void markUnchanged() { m_text.markUnchanged(); }
 
 signals:
     void entered();
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    QMimeData *createMimeDataFromSelection() const override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // A whole text the area showed or shows, with the typing undo of its own.
-    struct Version {
-        std::unique_ptr<QTextDocument> document;
-        bool blankLine = false;
-        bool longLines = false;
+    // Lines are shown in pieces; each piece has a place in the order of all pieces.
+    struct Piece {
+        qsizetype line;
+        qsizetype start; // in the line
+        qsizetype end;
+    };
+    // A row of the view: a piece, and a row of its layout.
+    struct Row {
+        qsizetype piece = 0;
+        int row = 0;
     };
 
-    // One undo step, whatever the change does.
-    void edit(QTextCursor cursor, int linesAfter, const std::function<void(QTextCursor &)> &change);
-    qint64 replacementBytes(qint64 characters, qint64 linesAfter) const;
-    void showVersion(std::size_t version);
-    void watch(QTextDocument *document);
-    void noticeLongLines(int from, int to);
-    void showLongLines(bool longLines);
+    void edit(LineSplice splice);
+    void replaceSelection(const QString &text, LineSplice::Kind kind);
+    void erase(bool forwards, bool word);
+    void textChanged();
+    void moveCaret(TextPosition to, bool select);
+    void selectWordAt(TextPosition at);
 
-    std::unique_ptr<QTextDocument> m_stopgap; // shown while the look changes between documents
-    std::vector<Version> m_versions;          // oldest first; those after the shown one are undone
-    std::size_t m_shown = 0;
-    // An empty document holds no line, or one empty line when that was stored.
-    bool m_blankLine = false;
-    bool m_editing = false;
-    bool m_longLines = false;  // some line is too long to wrap at word boundaries
-    qint64 m_historyBytes = 0; // what the undo history keeps of replaced texts, roughly
+    qsizetype pieceCount() const;
+    qsizetype firstPieceOf(qsizetype line) const;
+    Piece piece(qsizetype index) const;
+    qsizetype pieceAt(TextPosition position) const;
+    QTextLayout &layout(qsizetype piece) const;
+    int textWidth() const;
+    void forgetLayouts();
+    void updateScrollBar();
+
+    // Moves through rows in view order; false at either end of the text.
+    bool nextRow(Row &row) const;
+    bool previousRow(Row &row) const;
+    Row rowOf(TextPosition position) const;
+    TextPosition positionInRow(Row row, qreal x) const;
+    qreal caretX() const;
+    TextPosition verticalMove(int rows) const;
+    TextPosition rowEdge(bool end) const;
+    TextPosition characterStep(TextPosition from, bool forwards) const;
+    TextPosition wordStep(TextPosition from, bool forwards) const;
+    int visibleRows() const;
+    void scrollRows(int rows);
+    void setTop(Row top);
+
+    TextLines m_text;
+    TextPosition m_caret;
+    TextPosition m_anchor;
+    qreal m_goalX = -1;  // where up and down aim, kept while they repeat
+    int m_wheelTurn = 0; // of rows to scroll, in 120ths
+    Row m_top;
+    bool m_caretShown = false;
+    QBasicTimer m_blink;
     std::vector<qsizetype> m_markedLines;
+
+    mutable std::vector<qsizetype>
+        m_firstPieces; // per line, and the count after; empty when every line is one piece
+    mutable bool m_piecesKnown = false;
+    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_layouts;
+    mutable std::vector<qint64> m_lineOffsets;
 };

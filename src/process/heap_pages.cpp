@@ -1,6 +1,9 @@
 #include "process/heap_pages.h"
 
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <unistd.h>
 
@@ -36,4 +39,11 @@ void restartWithHugePageHeap(char **argv)
         setenv("GLIBC_TUNABLES", before->c_str(), 1);
     else
         unsetenv("GLIBC_TUNABLES");
+}
+
+void shareOneHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }

@@ -19,3 +19,10 @@ std::optional<std::string> tunablesWithHugePageHeap(const char *current);
 // the heap already has its setting or the program cannot be started again,
 // and then the program runs on as it is.
 void restartWithHugePageHeap(char **argv);
+
+// Whole-text commands run on threads of their own, and glibc gives such a
+// thread a heap of its own, which it grows page by page and gives back when
+// the command's memory is released: each command would fault in its text
+// afresh. One heap for every thread reuses the pages of the commands before.
+// Call it before the first thread starts.
+void shareOneHeap();

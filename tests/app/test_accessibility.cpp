@@ -30,6 +30,7 @@ private slots:
     void everyControlIsDescribedUniquely();
     void namesDoNotFollowCaptions();
     void statusLineSaysItsText();
+    void textAreaReadsByRanges();
     void decorationTakesNoFocus();
     void tabVisitsControlsInReadingOrder();
     void arrowKeysChooseTheMode();
@@ -165,6 +166,26 @@ void TestAccessibility::statusLineSaysItsText()
     QVERIFY(iface->text(QAccessible::Description).startsWith(QStringLiteral("Status")));
 }
 
+// A screen reader reads the text by ranges of characters, a line feed between
+// lines, and follows and sets the caret and the selection.
+void TestAccessibility::textAreaReadsByRanges()
+{
+    form->textArea->setLines({"ab", QString::fromUtf16(u"c\u00A0d"), QString()});
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(form->textArea);
+    QAccessibleTextInterface *text = area->textInterface();
+    QVERIFY(text);
+    QVERIFY(area->state().editable && area->state().multiLine);
+    QCOMPARE(text->characterCount(), 7);
+    QCOMPARE(text->text(1, 5), QString::fromUtf16(u"b\nc\u00A0"));
+    QCOMPARE(text->text(0, 7), form->textArea->text());
+    text->setSelection(0, 1, 4);
+    QCOMPARE(form->textArea->selectedText(), QStringLiteral("b\nc"));
+    QCOMPARE(text->cursorPosition(), 4);
+    text->setCursorPosition(7);
+    QCOMPARE(form->textArea->caret(), (TextPosition{2, 0}));
+    QCOMPARE(text->selectionCount(), 0);
+}
+
 void TestAccessibility::decorationTakesNoFocus()
 {
     for (QWidget *w :
@@ -208,7 +229,7 @@ void TestAccessibility::tabVisitsControlsInReadingOrder()
     // Ctrl+Tab moved through the text without typing into it; Tab types a tab.
     QCOMPARE(form->textArea->lines(), QStringList({"hello world ", "Hallo Welt"}));
     form->textArea->setFocus();
-    form->textArea->moveCursor(QTextCursor::End);
+    form->textArea->setCaret(TextPosition{1, 10});
     QTest::keyClick(form->textArea, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->textArea);
     QCOMPARE(form->textArea->line(1), QStringLiteral("Hallo Welt\t"));

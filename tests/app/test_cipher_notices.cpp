@@ -111,8 +111,7 @@ private slots:
         // Across the whole width, under the text.
         const QImage shown = f.textArea->viewport()->grab().toImage();
         const auto rightEdgeOf = [&](int line) {
-            const QRect caret = f.textArea->cursorRect(
-                QTextCursor(f.textArea->document()->findBlockByNumber(line)));
+            const QRect caret = f.textArea->caretRect(TextPosition{line, 0});
             return shown.pixelColor(shown.width() - 3, caret.center().y());
         };
         QCOMPARE(rightEdgeOf(1), QColor(0xFF, 0xF3, 0xA0));

@@ -72,9 +72,8 @@ private slots:
 
         QTest::mouseClick(form.copyButton, Qt::LeftButton);
         QCOMPARE(clipboard()->text(), lines.join(u'\n'));
-        const QTextCursor selection = form.textArea->textCursor();
-        QCOMPARE(selection.selectionStart(), 0);
-        QCOMPARE(selection.selectionEnd(), form.textArea->document()->characterCount() - 1);
+        QCOMPARE(form.textArea->selectionStart(), TextPosition{});
+        QCOMPARE(form.textArea->selectionEnd(), (TextPosition{2, 0}));
         QCOMPARE(form.textArea->width(), form.width() - 75);
         QVERIFY(form.fileList->isHidden());
         QVERIFY(!cipherCommandsUnlocked(form)); // Copy unlocks nothing
@@ -136,17 +135,15 @@ private slots:
         MainWindow form;
         form.show();
         form.textArea->setLines(lines);
-        QTextCursor selection = form.textArea->textCursor();
-        selection.setPosition(selectFrom);
-        selection.setPosition(selectTo, QTextCursor::KeepAnchor);
-        form.textArea->setTextCursor(selection);
+        form.textArea->setCaret(form.textArea->positionAt(selectTo),
+                                form.textArea->positionAt(selectFrom));
         clipboard()->setText(clipboardText);
         lockEverything(form);
 
         QTest::mouseClick(form.pasteButton, Qt::LeftButton);
         QCOMPARE(form.textArea->lines(), expected);
-        QCOMPARE(form.textArea->textCursor().position(), 0);
-        QVERIFY(!form.textArea->textCursor().hasSelection());
+        QCOMPARE(form.textArea->caret(), TextPosition{});
+        QVERIFY(!form.textArea->hasSelection());
         QVERIFY(cipherCommandsUnlocked(form));
         QVERIFY(radixCommandsUnlocked(form));
         QCOMPARE(form.textArea->width(), form.width() - 70);

@@ -247,8 +247,8 @@ private slots:
         QCOMPARE(labelColor(form()), 0xF00000FFu);
         QVERIFY(form().fileList->isHidden());
         QCOMPARE(form().textArea->width(), form().width() - 70);
-        QCOMPARE(form().textArea->textCursor().position(), 0);
-        QVERIFY(!form().textArea->textCursor().hasSelection());
+        QCOMPARE(form().textArea->caret(), TextPosition{});
+        QVERIFY(!form().textArea->hasSelection());
         QCOMPARE(form().savePresses(), 0);
         QVERIFY(form().encryptButton->isEnabled() && form().decryptButton->isEnabled());
     }
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(form().statusLine->text(), "Line: 2 Number of characters: 12");
         QCOMPARE(form().textArea->fontColor(), 0xFF0000F0u);
         QCOMPARE(labelColor(form()), statusColor);
-        QCOMPARE(form().textArea->textCursor().position(), 0);
+        QCOMPARE(form().textArea->caret(), TextPosition{});
         QCOMPARE(form().savePresses(), 0);
         QVERIFY(form().fileList->isVisible());
         QCOMPARE(form().textArea->width(), narrowed);

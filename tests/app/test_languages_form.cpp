@@ -269,9 +269,7 @@ private slots:
         form.textArea->setLines({"first", "last"});
         form.textArea->setFocus();
         QTRY_COMPARE(form.paletteTarget(), MainWindow::PaletteTarget::TextArea);
-        QTextCursor caret = form.textArea->textCursor();
-        caret.setPosition(2); // on the first line
-        form.textArea->setTextCursor(caret);
+        form.textArea->setCaret(TextPosition{0, 2});
 
         clickItem(form.paletteList, rowOf(form.paletteList, "7"));
         QCOMPARE(form.textArea->lines(), (QStringList{"first", "last7"}));

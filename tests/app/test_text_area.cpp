@@ -1,8 +1,11 @@
 #include "app/text_area.h"
+#include "text_position_printing.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 class TestMemo : public QObject {
     Q_OBJECT
@@ -88,41 +91,209 @@ private slots:
         QCOMPARE(memo.lines(), QStringList{"first"});
     }
 
-    // Qt's word wrap takes time that grows with the square of a run without a
-    // break opportunity, such as hexadecimal digits: hours for a line of a
-    // million. A memo holding a line that long wraps it anywhere instead.
-    void aLongLineIsWrappedAnywhere()
+    // Keys edit the lines as they stand: line breaks join and split lines, a
+    // surrogate pair is one step, typing replaces the selection.
+    void keysEditTheLines_data()
     {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<TextPosition>("caret");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<TextPosition>("caretAfter");
+        const TextPosition start{0, 0};
+        QTest::newRow("Backspace joins a line to the one before")
+            << QStringList{"ab", "cd"} << TextPosition{1, 0} << QStringList{"Backspace"}
+            << QStringList{"abcd"} << TextPosition{0, 2};
+        QTest::newRow("Delete at a line's end joins the next")
+            << QStringList{"ab", "cd"} << TextPosition{0, 2} << QStringList{"Del"}
+            << QStringList{"abcd"} << TextPosition{0, 2};
+        QTest::newRow("Enter splits the line")
+            << QStringList{"abcd"} << TextPosition{0, 2} << QStringList{"Return"}
+            << QStringList{"ab", "cd"} << TextPosition{1, 0};
+        QTest::newRow("a surrogate pair is one step")
+            << QStringList{QString::fromUtf16(u"a😀b")} << TextPosition{0, 1}
+            << QStringList{"Right", "Backspace"} << QStringList{"ab"} << TextPosition{0, 1};
+        QTest::newRow("typing replaces the selection")
+            << QStringList{"hello", "world"} << start << QStringList{"Shift+End", "X"}
+            << QStringList{"x", "world"} << TextPosition{0, 1};
+        QTest::newRow("a selection across lines is erased as one")
+            << QStringList{"aaa", "aaa"} << TextPosition{0, 1} << QStringList{"Shift+Down", "Del"}
+            << QStringList{"aaa"} << TextPosition{0, 1};
+        QTest::newRow("Ctrl+Backspace erases the word before")
+            << QStringList{"one two"} << TextPosition{0, 7} << QStringList{"Ctrl+Backspace"}
+            << QStringList{"one "} << TextPosition{0, 4};
+        QTest::newRow("Left at a line's start goes to the end of the one before")
+            << QStringList{"ab", "cd"} << TextPosition{1, 0} << QStringList{"Left", "X"}
+            << QStringList{"abx", "cd"} << TextPosition{0, 3};
+        QTest::newRow("Home goes to the start of the row")
+            << QStringList{"abc"} << TextPosition{0, 2} << QStringList{"Home", "X"}
+            << QStringList{"xabc"} << TextPosition{0, 1};
+        QTest::newRow("Ctrl+End goes to the end of the text")
+            << QStringList{"ab", "cd"} << start << QStringList{"Ctrl+End", "X"}
+            << QStringList{"ab", "cdx"} << TextPosition{1, 3};
+        QTest::newRow("Backspace in an empty area changes nothing")
+            << QStringList{} << start << QStringList{"Backspace"} << QStringList{} << start;
+        QTest::newRow("typing into an empty area makes a line")
+            << QStringList{} << start << QStringList{"X", "Return"} << QStringList{"x", ""}
+            << TextPosition{1, 0};
+    }
+    void keysEditTheLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(TextPosition, caret);
+        QFETCH(QStringList, keys);
         TextArea memo;
-        const auto wrapsAnywhere = [&] {
-            const bool anywhere = memo.wordWrapMode() == QTextOption::WrapAnywhere;
-            const bool unshaped = memo.font().styleStrategy() == QFont::PreferNoShaping;
-            return anywhere && unshaped ? 1 : !anywhere && !unshaped ? 0 : -1;
-        };
-        QCOMPARE(wrapsAnywhere(), 0);
-        memo.setLines({"short", QString(10'001, u'A')});
-        QCOMPARE(wrapsAnywhere(), 1);
-        memo.setLines({"short", QString(10'000, u'A')});
-        QCOMPARE(wrapsAnywhere(), 0);
-
-        memo.moveCursor(QTextCursor::End);
-        QTest::keyClick(&memo, Qt::Key_B); // typing makes the line too long
-        QCOMPARE(wrapsAnywhere(), 1);
-        memo.clearLines();
-        QCOMPARE(wrapsAnywhere(), 0);
-        memo.undo(); // the long line comes back
-        QCOMPARE(memo.lines().last().size(), 10'001);
-        QCOMPARE(wrapsAnywhere(), 1);
-
-        memo.setLines({"short"});
-        memo.insertText(QStringLiteral("x\n") + QString(20'000, u'7')); // a paste
-        QCOMPARE(wrapsAnywhere(), 1);
+        memo.resize(300, 200);
+        memo.setLines(lines);
+        memo.setCaret(caret);
+        for (const QString &key : keys)
+            QTest::keySequence(&memo, QKeySequence(key));
+        QTEST(memo.lines(), "expected");
+        QTEST(memo.caret(), "caretAfter");
     }
 
-    // Qt keeps every replaced text in the document, undo or not, so the memo
-    // bounds the history of its whole-text replacements. Each text here is
-    // about 2.3 kB in the history's measure; its lines hold characters that the
-    // document keeps escaped, so rebuilding the document must keep them.
+    // A paste of many lines is split in one pass, CR LF and CR breaking lines as LF does.
+    void aPasteOfManyLinesIsSplitOnce()
+    {
+        TextArea memo;
+        memo.setLines({"before", "after"});
+        memo.setCaret({0, 6});
+        memo.insertText(QStringLiteral("x\n").repeated(200'000) + QStringLiteral("y\r\nz\r"));
+        QCOMPARE(memo.lineCount(), 200'004);
+        QCOMPARE(memo.line(0), QStringLiteral("beforex"));
+        QCOMPARE(memo.line(200'000), QStringLiteral("y"));
+        QCOMPARE(memo.line(200'001), QStringLiteral("z"));
+        QCOMPARE(memo.line(200'002), QString());
+        QCOMPARE(memo.line(200'003), QStringLiteral("after"));
+        QCOMPARE(memo.caret(), (TextPosition{200'002, 0}));
+        memo.undo();
+        QCOMPARE(memo.lines(), (QStringList{"before", "after"}));
+    }
+
+    // Typed characters in a row are one undo step; a move of the caret starts another.
+    void typingInARowIsOneUndoStep()
+    {
+        TextArea memo;
+        memo.setLines({"ab"});
+        memo.forgetHistory();
+        memo.setCaret({0, 2});
+        QTest::keyClicks(&memo, "cd");
+        QTest::keyClick(&memo, Qt::Key_Left);
+        QTest::keyClicks(&memo, "x");
+        QCOMPARE(memo.lines(), QStringList{"abcxd"});
+        memo.undo();
+        QCOMPARE(memo.lines(), QStringList{"abcd"});
+        QCOMPARE(memo.caret(), (TextPosition{0, 3}));
+        memo.undo();
+        QCOMPARE(memo.lines(), QStringList{"ab"});
+        QVERIFY(!memo.isUndoAvailable());
+        memo.redo();
+        QCOMPARE(memo.lines(), QStringList{"abcd"});
+    }
+
+    // A click puts the caret where it points, Shift+click selects up to there,
+    // a double click selects the word.
+    void theMouseMovesTheCaretAndSelects()
+    {
+        TextArea memo;
+        memo.resize(300, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setLines({"first line", "second line"});
+        const auto pointAt = [&](TextPosition p) {
+            const QRect caret = memo.caretRect(p);
+            return QPoint(caret.x(), caret.center().y());
+        };
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, pointAt({1, 3}));
+        QCOMPARE(memo.caret(), (TextPosition{1, 3}));
+        QVERIFY(!memo.hasSelection());
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt({0, 2}));
+        QCOMPARE(memo.selectedText(), QStringLiteral("rst line\nsec"));
+        QTest::mouseDClick(memo.viewport(), Qt::LeftButton, {}, pointAt({0, 8}));
+        QCOMPARE(memo.selectedText(), QStringLiteral("line"));
+    }
+
+    // The wheel scrolls by rows, a touchpad's parts of a notch adding up; the
+    // caret's moves bring it into view.
+    void scrollingFollowsTheWheelAndTheCaret()
+    {
+        TextArea memo;
+        memo.resize(300, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << QString::number(i);
+        memo.setLines(lines);
+        const auto wheel = [&](int delta) {
+            const QPointF at(10, 10);
+            QWheelEvent turn(at, memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(memo.viewport(), &turn);
+        };
+        const auto topLine = [&] { return memo.positionAtPoint(QPointF(10, 1)).line; };
+        QCOMPARE(topLine(), 0);
+        wheel(-60);
+        wheel(-60);
+        QCOMPARE(topLine(), QApplication::wheelScrollLines());
+        memo.setFocus();
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(memo.caretRect(memo.caret()).isValid());
+        QVERIFY(topLine() > 150);
+        QCOMPARE(memo.verticalScrollBar()->value(), topLine());
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(topLine(), 0);
+    }
+
+    // Qt's word wrap takes time that grows with the square of a run without a
+    // break opportunity, such as hexadecimal digits: hours for a line of a
+    // million. The text area lays out a long line in pieces of a few thousand
+    // characters, and only those in view; every place in it stays reachable.
+    void aLongLineIsShownInPieces()
+    {
+        TextArea memo;
+        memo.resize(400, 300);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setLines({"short", QString(3'000'000, u'7')});
+        memo.setFocus();
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(memo.caret(), (TextPosition{1, 3'000'000}));
+        QVERIFY(memo.caretRect(memo.caret()).isValid()); // brought into view
+        QTest::keyClick(&memo, Qt::Key_B);
+        QCOMPARE(memo.line(1).size(), 3'000'001);
+        QVERIFY(memo.line(1).endsWith(u'b'));
+
+        // Pieces end after a space near their nominal end, never inside a
+        // surrogate pair; a walk through the line meets every character.
+        QString words = QStringLiteral("word ").repeated(1'000);
+        words.insert(4'095, QString::fromUtf16(u"😀"));
+        memo.setLines({words});
+        memo.setCaret({0, 0});
+        qsizetype steps = 0;
+        for (TextPosition last{-1, 0}; memo.caret() != last;) {
+            last = memo.caret();
+            QTest::keyClick(&memo, Qt::Key_Right);
+            if (memo.caret() != last) {
+                QVERIFY(memo.caret().column > last.column);
+                ++steps;
+            }
+        }
+        QCOMPARE(steps, words.size() - 1); // the pair is one step
+        // Down walks row by row to the last one.
+        memo.setCaret({0, 0});
+        for (TextPosition last{-1, 0}; memo.caret() != last;) {
+            last = memo.caret();
+            QTest::keyClick(&memo, Qt::Key_Down);
+            QVERIFY(memo.caret() == last || memo.caret().column > last.column);
+        }
+        QTest::keyClick(&memo, Qt::Key_End);
+        QCOMPARE(memo.caret(), (TextPosition{0, words.size()}));
+    }
+
+    // The history of whole-text replacements is bounded. Each text here is
+    // about 2.1 kB in the history's measure, so a step of two texts about 4.3 kB;
+    // its lines hold characters that break lines elsewhere.
     void undoKeepsWhatFitsItsLimit_data()
     {
         QTest::addColumn<qint64>("limit");
@@ -178,7 +349,7 @@ private slots:
         memo.markUnchanged();
         QVERIFY(!memo.isChanged());
 
-        QCOMPARE(memo.canUndoReplacingWith(TextArea::prepare(b, memo.look())), undoable);
+        QCOMPARE(memo.canUndoReplacingWith(b), undoable);
         memo.setLines(b);
         QVERIFY(memo.isChanged());
         memo.undo();

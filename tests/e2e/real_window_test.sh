@@ -6,8 +6,9 @@
 # back on the clipboard with what went in, byte for byte; encrypts a large text
 # with its progress shown and cancels its Dencrypt with Escape; then types,
 # closes the window and answers its question.
-# Usage: real_window_test.sh PROGRAM REQUEST_CLOSE
-# (REQUEST_CLOSE: the program that asks a window to close, built from request_close.cpp)
+# Usage: real_window_test.sh PROGRAM REQUEST_CLOSE LARGE_LINES
+# (REQUEST_CLOSE: the program that asks a window to close, built from request_close.cpp;
+# LARGE_LINES: how many lines the large text has)
 # Exits 77 (skipped) only when Xvfb, xdotool, xclip or that program is missing.
 set -euo pipefail
 program=$(realpath "$1")
@@ -23,6 +24,7 @@ done
     exit 77
 }
 request_close=$(realpath "$2")
+readonly large_lines=${3:-600000}
 
 # A window of this size, in which the controls' places are computed below.
 readonly width=640 height=720
@@ -94,7 +96,10 @@ echo "display $DISPLAY"
 # --- The program, unscaled, so that one pixel of the layout is one pixel on the screen.
 step "starting $program"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 "$program" >"$work/program.log" 2>&1 &
+# The cipher's plain instructions: the large text's commands then run long
+# enough for their progress to show on any machine.
+QUANTUM_INSTRUCTIONS=scalar QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 \
+    "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=""
 for _ in $(seq 300); do
@@ -326,10 +331,10 @@ cmp -s "$work/plain" "$work/clipboard" ||
     { show_difference "$work/plain" "$work/clipboard"; fail "Open did not bring the text back"; }
 
 step "a large text: Encrypt shows its progress, and Escape cancels Dencrypt"
-awk 'BEGIN {
+awk -v lines="$large_lines" 'BEGIN {
     srand(7)
     letters = "abcdefghij klmnopqrstuvwxyz"
-    for (i = 0; i < 200000; i++) {
+    for (i = 0; i < lines; i++) {
         line = ""
         for (n = 40 + int(rand() * 40); n > 0; n--)
             line = line substr(letters, 1 + int(rand() * 27), 1)

@@ -3,6 +3,12 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstdio>
+#include <latch>
+#include <malloc.h>
+#include <thread>
+#include <vector>
+
 class HeapPagesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -10,6 +16,7 @@ private slots:
     void tunables();
     void programStartsAgainWithTheTunable_data();
     void programStartsAgainWithTheTunable();
+    void threadsShareOneHeap();
 };
 
 void HeapPagesTest::tunables_data()
@@ -66,6 +73,44 @@ void HeapPagesTest::programStartsAgainWithTheTunable()
     // The arguments come through the second start unchanged, the empty one too.
     QCOMPARE(program.readAllStandardOutput(),
              QByteArray("start\n").repeated(starts) + "first\nwith space\n\n" + seen + "\n");
+}
+
+namespace {
+
+int heapCount()
+{
+    char *report = nullptr;
+    std::size_t size = 0;
+    FILE *stream = open_memstream(&report, &size);
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const qsizetype heaps = QByteArray(report, qsizetype(size)).count("<heap nr=");
+    std::free(report);
+    return int(heaps);
+}
+
+} // namespace
+
+// Threads that allocate at the same time get no heaps of their own.
+void HeapPagesTest::threadsShareOneHeap()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator stands in for glibc's");
+#endif
+    shareOneHeap();
+    const int before = heapCount();
+    std::latch allAllocated(4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&allAllocated] {
+            std::vector<std::vector<char>> blocks(1'000);
+            for (std::vector<char> &block : blocks)
+                block.resize(1'000);
+            allAllocated.arrive_and_wait(); // each holds its memory until all have theirs
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(heapCount(), before);
 }
 
 QTEST_GUILESS_MAIN(HeapPagesTest)

@@ -1,0 +1,180 @@
+#include "app/text_lines.h"
+
+#include <algorithm>
+
+namespace {
+
+// A quarter of a gigabyte: several steps of a text of a few megabytes.
+qint64 &limit()
+{
+    static qint64 bytes = qint64(256) << 20;
+    return bytes;
+}
+
+// What a list of lines holds besides its characters, per line, roughly: the
+// list's entry and the string's header and allocation.
+constexpr qint64 lineBytes = 64;
+
+qint64 bytesOf(const QStringList &lines)
+{
+    qint64 bytes = 0;
+    for (const QString &line : lines)
+        bytes += 2 * line.size() + lineBytes;
+    return bytes;
+}
+
+void dropNul(QStringList &lines)
+{
+    for (QString &line : lines)
+        if (line.contains(QChar(u'\0')))
+            line.remove(QChar(u'\0'));
+}
+
+} // namespace
+
+LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition end,
+                     const QString &text)
+{
+    LineSplice splice;
+    splice.first = start.line;
+    splice.caretBefore = end;
+    QString prefix;
+    QString suffix;
+    if (!lines.isEmpty()) {
+        splice.removed = lines.mid(start.line, end.line - start.line + 1);
+        prefix = lines.at(start.line).left(start.column);
+        suffix = lines.at(end.line).mid(end.column);
+    }
+    // Each kind of break is looked for again only once passed, so that a text
+    // without carriage returns is not searched to its end at every line feed.
+    qsizetype from = 0;
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        splice.inserted.append(text.mid(from, at - from));
+        from = at + (at == cr && lf == at + 1 ? 2 : 1);
+        if (cr >= 0 && cr < from)
+            cr = text.indexOf(u'\r', from);
+        if (lf >= 0 && lf < from)
+            lf = text.indexOf(u'\n', from);
+    }
+    splice.inserted.append(text.mid(from));
+    const qsizetype lastLength = splice.inserted.last().size();
+    splice.inserted.first().prepend(prefix);
+    splice.inserted.last().append(suffix);
+    splice.caretAfter = {start.line + splice.inserted.size() - 1,
+                         (splice.inserted.size() == 1 ? prefix.size() : 0) + lastLength};
+    return splice;
+}
+
+void TextLines::setHistoryLimit(qint64 bytes)
+{
+    limit() = bytes;
+}
+
+qint64 TextLines::historyLimit()
+{
+    return limit();
+}
+
+qint64 TextLines::stepBytes(const LineSplice &splice)
+{
+    return bytesOf(splice.removed) + bytesOf(splice.inserted);
+}
+
+void TextLines::apply(LineSplice change)
+{
+    dropNul(change.inserted);
+    splice(change.first, change.removed.size(), change.inserted);
+    if (m_done < m_steps.size()) { // the undone steps cannot be redone after a new one
+        for (std::size_t i = m_done; i < m_steps.size(); ++i)
+            m_historyBytes -= stepBytes(m_steps[i]);
+        m_steps.resize(m_done);
+        if (m_unchangedAt != nowhere && m_unchangedAt > m_done)
+            m_unchangedAt = nowhere;
+    }
+    if (continuesLastStep(change)) {
+        LineSplice &last = m_steps.back();
+        m_historyBytes -= stepBytes(last);
+        last.inserted = std::move(change.inserted);
+        last.caretAfter = change.caretAfter;
+        m_historyBytes += stepBytes(last);
+        return;
+    }
+    const qint64 bytes = stepBytes(change);
+    if (bytes > limit()) {
+        forgetHistory();
+        m_unchangedAt = nowhere;
+        return;
+    }
+    makeRoom(bytes);
+    m_steps.push_back(std::move(change));
+    ++m_done;
+    m_historyBytes += bytes;
+}
+
+// Typed characters in a row, or erased ones, within one line: the step that
+// a single undo takes back, unless the text was marked unchanged in between.
+bool TextLines::continuesLastStep(const LineSplice &splice) const
+{
+    if (splice.kind == LineSplice::Kind::Command || m_done == 0 || m_unchangedAt == m_done)
+        return false;
+    const LineSplice &last = m_steps.back();
+    return last.kind == splice.kind && last.first == splice.first &&
+           last.caretAfter == splice.caretBefore && splice.removed.size() <= 1 &&
+           splice.inserted.size() <= 1 && last.inserted.size() == splice.removed.size();
+}
+
+void TextLines::makeRoom(qint64 bytes)
+{
+    std::size_t forgotten = 0;
+    while (forgotten < m_steps.size() && m_historyBytes + bytes > limit())
+        m_historyBytes -= stepBytes(m_steps[forgotten++]);
+    if (forgotten == 0)
+        return;
+    m_steps.erase(m_steps.begin(), m_steps.begin() + qsizetype(forgotten));
+    m_done -= forgotten;
+    if (m_unchangedAt != nowhere)
+        m_unchangedAt = m_unchangedAt < forgotten ? nowhere : m_unchangedAt - forgotten;
+}
+
+void TextLines::splice(qsizetype first, qsizetype removed, const QStringList &inserted)
+{
+    if (first == 0 && removed == m_lines.size()) {
+        m_lines = inserted; // shares the list: a whole-text step copies nothing
+        return;
+    }
+    const qsizetype common = std::min(removed, inserted.size());
+    if (removed > common)
+        m_lines.remove(first + common, removed - common);
+    else if (inserted.size() > common)
+        m_lines.insert(first + common, inserted.size() - common, QString());
+    std::copy(inserted.begin(), inserted.end(), m_lines.begin() + first);
+}
+
+std::optional<TextPosition> TextLines::undo()
+{
+    if (m_done == 0)
+        return std::nullopt;
+    const LineSplice &step = m_steps[--m_done];
+    splice(step.first, step.inserted.size(), step.removed);
+    return step.caretBefore;
+}
+
+std::optional<TextPosition> TextLines::redo()
+{
+    if (m_done == m_steps.size())
+        return std::nullopt;
+    const LineSplice &step = m_steps[m_done++];
+    splice(step.first, step.removed.size(), step.inserted);
+    return step.caretAfter;
+}
+
+void TextLines::forgetHistory()
+{
+    m_unchangedAt = m_unchangedAt == m_done ? 0 : nowhere;
+    m_steps.clear();
+    m_done = 0;
+    m_historyBytes = 0;
+}

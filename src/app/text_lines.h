@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <compare>
+#include <optional>
+#include <vector>
+
+// A place in the text: a line and a code unit within it.
+struct TextPosition {
+    qsizetype line = 0;
+    qsizetype column = 0;
+    friend auto operator<=>(const TextPosition &, const TextPosition &) = default;
+};
+
+// A change of the text: the lines from `first` on that it takes away and
+// those it puts in their place. A whole-text command is one splice of every
+// line; as lines share their characters, keeping one costs little more than
+// the text it took away.
+struct LineSplice {
+    enum class Kind {
+        Command, // stays a step of its own
+        Typing,  // typed characters in a row make one step
+        Erasing, // so do erased ones
+    };
+    qsizetype first = 0;
+    QStringList removed;
+    QStringList inserted;
+    TextPosition caretBefore;
+    TextPosition caretAfter;
+    Kind kind = Kind::Command;
+};
+
+// The splice that puts `text` in place of the text from `start` to `end`:
+// CR LF, CR and LF break lines, every other character is kept as it is.
+LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition end,
+                     const QString &text);
+
+// The lines of the text area and the history of their changes. Storing a line
+// drops U+0000 and nothing else. The history keeps its steps within a limit of
+// memory; past it the older steps are forgotten, and a step larger than the
+// limit alone cannot be undone.
+class TextLines {
+public:
+    const QStringList &lines() const { return m_lines; }
+
+    // Applies the splice as the next step of the history, or as part of the
+    // last one when it continues its typing or erasing.
+    void apply(LineSplice splice);
+
+    // Where the caret goes after the step, or nothing when there was none.
+    std::optional<TextPosition> undo();
+    std::optional<TextPosition> redo();
+    bool canUndo() const { return m_done > 0; }
+    bool canRedo() const { return m_done < m_steps.size(); }
+    // The text as it is becomes the start of the history.
+    void forgetHistory();
+
+    // Whether the text differs from the one last marked unchanged.
+    bool isChanged() const { return m_unchangedAt != m_done; }
+    void markUnchanged() { m_unchangedAt = m_done; }
+
+    // What the history keeps of each step, roughly, in bytes.
+    static qint64 stepBytes(const LineSplice &splice);
+    static void setHistoryLimit(qint64 bytes);
+    static qint64 historyLimit();
+
+private:
+    bool continuesLastStep(const LineSplice &splice) const;
+    void splice(qsizetype first, qsizetype removed, const QStringList &inserted);
+    void makeRoom(qint64 bytes);
+
+    static constexpr std::size_t nowhere = std::size_t(-1);
+
+    QStringList m_lines;
+    std::vector<LineSplice> m_steps; // oldest first; those from m_done on are undone
+    std::size_t m_done = 0;
+    std::size_t m_unchangedAt = 0; // the number of steps done when marked; nowhere once forgotten
+    qint64 m_historyBytes = 0;
+};

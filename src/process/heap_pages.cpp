@@ -41,9 +41,9 @@ void restartWithHugePageHeap(char **argv)
         unsetenv("GLIBC_TUNABLES");
 }
 
-void shareOneHeap()
+void growHeapsInLargeSteps()
 {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_TOP_PAD, 64 << 20);
 #endif
 }

@@ -20,9 +20,8 @@ std::optional<std::string> tunablesWithHugePageHeap(const char *current);
 // and then the program runs on as it is.
 void restartWithHugePageHeap(char **argv);
 
-// Whole-text commands run on threads of their own, and glibc gives such a
-// thread a heap of its own, which it grows page by page and gives back when
-// the command's memory is released: each command would fault in its text
-// afresh. One heap for every thread reuses the pages of the commands before.
-// Call it before the first thread starts.
-void shareOneHeap();
+// Whole-text commands run on threads of their own, and glibc grows a thread's
+// heap a little at a time: the kernel then backs it with 4 KB pages, each
+// faulted in alone, and a command spent most of its time there. Grown 64 MB at
+// a time, the heaps get huge pages as the main one does. Call it first in main.
+void growHeapsInLargeSteps();

@@ -24,7 +24,7 @@ done
     exit 77
 }
 request_close=$(realpath "$2")
-readonly large_lines=${3:-600000}
+readonly large_lines=${3:-1200000}
 
 # A window of this size, in which the controls' places are computed below.
 readonly width=640 height=720

@@ -3,7 +3,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include <cstdio>
 #include <latch>
 #include <malloc.h>
 #include <thread>
@@ -16,7 +15,7 @@ private slots:
     void tunables();
     void programStartsAgainWithTheTunable_data();
     void programStartsAgainWithTheTunable();
-    void threadsShareOneHeap();
+    void threadHeapsGrowInLargeSteps();
 };
 
 void HeapPagesTest::tunables_data()
@@ -75,42 +74,33 @@ void HeapPagesTest::programStartsAgainWithTheTunable()
              QByteArray("start\n").repeated(starts) + "first\nwith space\n\n" + seen + "\n");
 }
 
-namespace {
-
-int heapCount()
-{
-    char *report = nullptr;
-    std::size_t size = 0;
-    FILE *stream = open_memstream(&report, &size);
-    malloc_info(0, stream);
-    std::fclose(stream);
-    const qsizetype heaps = QByteArray(report, qsizetype(size)).count("<heap nr=");
-    std::free(report);
-    return int(heaps);
-}
-
-} // namespace
-
-// Threads that allocate at the same time get no heaps of their own.
-void HeapPagesTest::threadsShareOneHeap()
+// Threads allocating at the same time, some in heaps of their own, grow the
+// heaps by tens of megabytes, not by the megabyte each holds.
+void HeapPagesTest::threadHeapsGrowInLargeSteps()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer's allocator stands in for glibc's");
 #endif
-    shareOneHeap();
-    const int before = heapCount();
-    std::latch allAllocated(4);
+    growHeapsInLargeSteps();
+    const std::size_t before = mallinfo2().arena;
+    std::latch allAllocated(5);
+    std::latch measured(1);
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
-        threads.emplace_back([&allAllocated] {
+        threads.emplace_back([&allAllocated, &measured] {
             std::vector<std::vector<char>> blocks(1'000);
             for (std::vector<char> &block : blocks)
                 block.resize(1'000);
-            allAllocated.arrive_and_wait(); // each holds its memory until all have theirs
+            allAllocated.count_down();
+            measured.wait(); // each holds its memory until the heaps are measured
         });
+    allAllocated.arrive_and_wait();
+    const std::size_t during = mallinfo2().arena;
+    measured.count_down();
     for (std::thread &thread : threads)
         thread.join();
-    QCOMPARE(heapCount(), before);
+    QVERIFY2(during - before >= std::size_t(64) << 20,
+             qPrintable(QStringLiteral("grew by %1 bytes").arg(during - before)));
 }
 
 QTEST_GUILESS_MAIN(HeapPagesTest)

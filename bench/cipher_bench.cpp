@@ -274,8 +274,8 @@ int firstCommand(Mode mode, const QString &password, bool noise)
 // its heap; with plainPages it keeps 4 KB pages, as a program that did not
 // ask for them: most of a first command's extra time there is the faults of
 // the pages its text takes for the first time.
-std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row,
-                                                 bool plainPages)
+std::optional<double> firstCommandInOneFreshProcess(const QString &program, const Row &row,
+                                                    bool plainPages)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -290,6 +290,22 @@ std::optional<double> firstCommandInFreshProcess(const QString &program, const R
     bool ok = false;
     const double rate = child.readAllStandardOutput().trimmed().toDouble(&ok);
     return ok && rate > 0 ? std::optional(rate) : std::nullopt;
+}
+
+// The median of five fresh processes: the time of a page's first fault on this
+// kind of machine varies several times over from one process to the next.
+std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row,
+                                                 bool plainPages)
+{
+    std::vector<double> rates;
+    for (int run = 0; run < 5; ++run) {
+        const std::optional<double> rate = firstCommandInOneFreshProcess(program, row, plainPages);
+        if (!rate)
+            return std::nullopt;
+        rates.push_back(*rate);
+    }
+    std::nth_element(rates.begin(), rates.begin() + 2, rates.end());
+    return rates[2];
 }
 
 QString ratio(double value, std::optional<double> other)
@@ -318,7 +334,7 @@ void libraryFigures(const QString &program)
                 "x first: times the routines as first written; / gpg, / openssl: ratios to "
                 "them; fresh: the first Encrypt and\n"
                 "Dencrypt in a new process started as the program starts (huge pages for its "
-                "heap), warm/f the\n"
+                "heap), median of 5 processes, warm/f the\n"
                 "ratio of the warm pair to it, 4k/f the same in a process that keeps 4 KB pages.\n",
                 quantum::nameOf(quantum::instructionSet()));
     std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s %6s\n", "mode",

@@ -3,7 +3,8 @@
 // the library's own time for the same work in the same process and the ratio
 // of the two, the peak resident memory during the command beside its bound
 // (twice the UTF-16 of the old and the new text, plus 100 MB) and the resident
-// memory after it beside its own (the text and its undo copy, plus 60 MB).
+// memory after it beside its own (the text and its undo copy, plus 60 MB);
+// then a keystroke in the text and one that erases it.
 // Each text runs on 1 and 2 threads, offscreen and in a real window under Xvfb
 // (when Xvfb is there), each in a process of its own.
 //
@@ -169,6 +170,7 @@ public:
         addCipherSteps(steps);
         if (!m_text.pasted && m_text.lines.size() >= 1'000'000)
             addOtherSteps(steps);
+        addTypingSteps(steps);
 
         for (const char *pass : {"first", "warm"})
             for (const Step &step : steps)
@@ -323,6 +325,16 @@ private:
                          [] { (void)quantum::readTextFile(QStringLiteral("large")); }});
     }
 
+    // A keystroke in the large text, and one that takes it back.
+    void addTypingSteps(std::vector<Step> &steps)
+    {
+        TextArea *area = m_form.textArea;
+        steps.push_back(
+            {QStringLiteral("type a letter"), [area] { QTest::keyClick(area, Qt::Key_X); }, {}});
+        steps.push_back(
+            {QStringLiteral("erase it"), [area] { QTest::keyClick(area, Qt::Key_Backspace); }, {}});
+    }
+
     void print(const Row &row) const
     {
         const QString engine =
@@ -330,7 +342,7 @@ private:
         const QString ratio = row.engine && *row.engine > 0
                                   ? QString::number(row.seconds / *row.engine, 'f', 1)
                                   : QStringLiteral("-");
-        std::printf("  %-8s %-5s %d  %-18s %7.2f %7s %6s | %7.0f <= %5.0f | %7.0f <= %5.0f\n",
+        std::printf("  %-8s %-5s %d  %-18s %7.3f %7s %6s | %7.0f <= %5.0f | %7.0f <= %5.0f\n",
                     qPrintable(QGuiApplication::platformName()), qPrintable(row.pass), m_threads,
                     qPrintable(row.command), row.seconds, qPrintable(engine), qPrintable(ratio),
                     row.peak, row.peakBound, row.rest, row.restBound);

@@ -289,6 +289,19 @@ private slots:
         }
         QTest::keyClick(&memo, Qt::Key_End);
         QCOMPARE(memo.caret(), (TextPosition{0, words.size()}));
+
+        // A line typed past the length of a piece is shown in pieces from then on.
+        memo.setLines({"short", QString(2'048, u'x')});
+        memo.setCaret({1, 2'048});
+        QTest::keyClick(&memo, Qt::Key_Y);
+        QVERIFY(memo.caretRect(memo.caret()).isValid());
+        memo.setCaret({1, 0});
+        for (TextPosition last{-1, 0}; memo.caret() != last;) {
+            last = memo.caret();
+            QTest::keyClick(&memo, Qt::Key_Down);
+        }
+        QTest::keyClick(&memo, Qt::Key_End);
+        QCOMPARE(memo.caret(), (TextPosition{1, 2'049}));
     }
 
     // The history of whole-text replacements is bounded. Each text here is

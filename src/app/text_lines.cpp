@@ -1,6 +1,7 @@
 #include "app/text_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,11 +24,13 @@ qint64 bytesOf(const QStringList &lines)
     return bytes;
 }
 
+// Reads the lines before writing any, so that a list shared with the command
+// that made it is not copied when it holds no U+0000.
 void dropNul(QStringList &lines)
 {
-    for (QString &line : lines)
-        if (line.contains(QChar(u'\0')))
-            line.remove(QChar(u'\0'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (std::as_const(lines).at(i).contains(QChar(u'\0')))
+            lines[i].remove(QChar(u'\0'));
 }
 
 } // namespace

@@ -50,6 +50,15 @@ private slots:
         QCOMPARE(memo.line(0), QStringLiteral("x"));
     }
 
+    // A command's million lines are handed over, not copied, when none holds U+0000.
+    void storingKeepsTheListItIsGiven()
+    {
+        const QStringList lines{"a", "b"};
+        TextArea memo;
+        memo.setLines(lines);
+        QCOMPARE(memo.lines().constData(), lines.constData());
+    }
+
     void setLineReplacesOneLine()
     {
         TextArea memo;

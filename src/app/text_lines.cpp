@@ -1,5 +1,9 @@
 #include "app/text_lines.h"
 
+#include "app/background_command.h"
+
+#include <QThreadPool>
+
 #include <algorithm>
 #include <utility>
 
@@ -31,6 +35,20 @@ void dropNul(QStringList &lines)
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (std::as_const(lines).at(i).contains(QChar(u'\0')))
             lines[i].remove(QChar(u'\0'));
+}
+
+// Freeing the steps the history lets go of, millions of strings after whole-text
+// commands on a long text, takes a good part of a second: large ones are freed
+// away from the window's thread, and their memory then goes back to the system.
+void letGo(std::vector<LineSplice> steps, qint64 bytes)
+{
+    constexpr qint64 large = qint64(1) << 20;
+    if (bytes < large)
+        return;
+    QThreadPool::globalInstance()->start([steps = std::move(steps)]() mutable {
+        steps.clear();
+        releaseFreedMemory();
+    });
 }
 
 } // namespace
@@ -91,8 +109,13 @@ void TextLines::apply(LineSplice change)
     dropNul(change.inserted);
     splice(change.first, change.removed.size(), change.inserted);
     if (m_done < m_steps.size()) { // the undone steps cannot be redone after a new one
+        qint64 undoneBytes = 0;
         for (std::size_t i = m_done; i < m_steps.size(); ++i)
-            m_historyBytes -= stepBytes(m_steps[i]);
+            undoneBytes += stepBytes(m_steps[i]);
+        m_historyBytes -= undoneBytes;
+        letGo({std::make_move_iterator(m_steps.begin() + qsizetype(m_done)),
+               std::make_move_iterator(m_steps.end())},
+              undoneBytes);
         m_steps.resize(m_done);
         if (m_unchangedAt != nowhere && m_unchangedAt > m_done)
             m_unchangedAt = nowhere;
@@ -109,6 +132,7 @@ void TextLines::apply(LineSplice change)
     if (bytes > limit()) {
         forgetHistory();
         m_unchangedAt = nowhere;
+        letGo({std::move(change)}, bytes);
         return;
     }
     makeRoom(bytes);
@@ -132,10 +156,15 @@ bool TextLines::continuesLastStep(const LineSplice &splice) const
 void TextLines::makeRoom(qint64 bytes)
 {
     std::size_t forgotten = 0;
-    while (forgotten < m_steps.size() && m_historyBytes + bytes > limit())
-        m_historyBytes -= stepBytes(m_steps[forgotten++]);
+    qint64 forgottenBytes = 0;
+    while (forgotten < m_steps.size() && m_historyBytes - forgottenBytes + bytes > limit())
+        forgottenBytes += stepBytes(m_steps[forgotten++]);
     if (forgotten == 0)
         return;
+    m_historyBytes -= forgottenBytes;
+    letGo({std::make_move_iterator(m_steps.begin()),
+           std::make_move_iterator(m_steps.begin() + qsizetype(forgotten))},
+          forgottenBytes);
     m_steps.erase(m_steps.begin(), m_steps.begin() + qsizetype(forgotten));
     m_done -= forgotten;
     if (m_unchangedAt != nowhere)
@@ -177,7 +206,7 @@ std::optional<TextPosition> TextLines::redo()
 void TextLines::forgetHistory()
 {
     m_unchangedAt = m_unchangedAt == m_done ? 0 : nowhere;
-    m_steps.clear();
+    letGo(std::exchange(m_steps, {}), m_historyBytes);
     m_done = 0;
     m_historyBytes = 0;
 }

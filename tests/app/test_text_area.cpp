@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 class TestMemo : public QObject {
@@ -384,6 +385,19 @@ private slots:
         memo.markUnchanged();
         memo.setLine(0, "typed"); // as typing or a command on one line
         QVERIFY(memo.isChanged());
+    }
+
+    // Steps the history lets go of are freed, large ones on another thread.
+    void forgottenStepsAreFreed()
+    {
+        const QStringList large{QString(1'000'000, u'a')};
+        TextArea memo;
+        memo.setLines(large);
+        memo.setLines({"b"});
+        QVERIFY(!large.isDetached()); // held by the history
+        memo.forgetHistory();
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(large.isDetached());
     }
 
     void startingAfreshKeepsTheOneEmptyLine()

@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <cstdio>
@@ -138,7 +139,8 @@ struct Step {
 
 class Child {
 public:
-    Child(const QString &which, int threads) : m_text(textNamed(which)), m_threads(threads)
+    Child(const QString &which, int threads)
+        : m_which(which), m_text(textNamed(which)), m_threads(threads)
     {
         if (!m_folder.isValid())
             qFatal("no temporary folder");
@@ -167,17 +169,22 @@ public:
         } else {
             form.textArea->setLines(m_text.lines);
         }
+        const bool otherSteps = !m_text.pasted && m_text.lines.size() >= 1'000'000;
         addCipherSteps(steps);
-        if (!m_text.pasted && m_text.lines.size() >= 1'000'000)
+        if (otherSteps)
             addOtherSteps(steps);
         addTypingSteps(steps);
+        // The figures are the window's: this process holds no text of its own
+        // while they are taken, and makes it again for the library's figures.
+        m_text.lines = QStringList();
 
         for (const char *pass : {"first", "warm"})
             for (const Step &step : steps)
                 m_rows.push_back(measure(pass, step));
         // The library's time for each step, on the plaintext as the steps found it;
         // the inputs it needs made only now, so that the window's figures hold none.
-        if (!m_text.pasted && m_text.lines.size() >= 1'000'000) {
+        m_text.lines = textNamed(m_which).lines;
+        if (otherSteps) {
             m_triples = quantum::encodeTriples(m_text.lines).lines;
             m_hex = quantum::encodeHex(m_text.lines).lines;
             m_packed = quantum::packHexLines(m_hex).lines;
@@ -216,6 +223,8 @@ private:
         step.click();
         QApplication::processEvents(); // the repaint
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        // At rest: the texts the undo history let go of are freed on another thread.
+        QThreadPool::globalInstance()->waitForDone();
         const qint64 after = memoUnits();
         Row row;
         row.pass = QString::fromLatin1(pass);
@@ -350,6 +359,7 @@ private:
     }
 
     QTemporaryDir m_folder;
+    QString m_which;
     Text m_text;
     int m_threads;
     MainWindow m_form;

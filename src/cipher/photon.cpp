@@ -2,9 +2,8 @@
 
 #include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
-#include "cipher/block_reading.h"
-#include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
+#include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/photon_clock.h"
 #include "cipher/residue_system.h"
@@ -211,34 +210,8 @@ public:
 
     Tally decipher(Lines lines, LineSink out) override
     {
-        Tally tally;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const QString &line = lines[i];
-            const qsizetype h = line.size();
-            tally.read += h;
-            if (h == 0)
-                continue;
-            if (h % m_reader.blockLength() != 0) {
-                out.results[i] = undecipheredResult(CipherMode::Photon, line);
-                continue;
-            }
-            QString text(h / m_reader.blockLength() * m_length, Qt::Uninitialized);
-            char16_t *o = reinterpret_cast<char16_t *>(text.data());
-            if (!m_reader.read(line, [&](const quint8 *bytes) {
-                    for (int k = 0; k < m_length; ++k)
-                        // Zero is the padding; the text area never holds U+0000.
-                        if (bytes[k] != 0)
-                            *o++ = bytes[k];
-                })) {
-                out.results[i] = undecipheredResult(CipherMode::Photon, line);
-                continue;
-            }
-            text.truncate(o - reinterpret_cast<char16_t *>(text.data()));
-            tally.written += text.size();
-            out.lines[i] = std::move(text);
-            out.results[i] = LineResult::Deciphered;
-        }
-        return tally;
+        return decipherLines<ByteWriter>(m_reader, CipherMode::Photon, m_length,
+                                         ReadCount::everyLine, lines, out);
     }
 
 private:

@@ -1,11 +1,9 @@
 #include "cipher/proton.h"
 
 #include "cipher/block_bytes.h"
-#include "cipher/block_reading.h"
-#include "cipher/ciphertext_form.h"
 #include "cipher/key_schedule.h"
+#include "cipher/line_deciphering.h"
 #include "cipher/residue_system.h"
-#include "cipher/unit_writer.h"
 #include "cipher/wide_kernels.h"
 
 #include <algorithm>
@@ -104,29 +102,8 @@ public:
 
     Tally decipher(Lines lines, LineSink out) override
     {
-        Tally tally;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const QString &line = lines[i];
-            const qsizetype h = line.size();
-            tally.read += h;
-            if (h == 0)
-                continue;
-            if (h % m_reader.blockLength() != 0) {
-                out.results[i] = undecipheredResult(CipherMode::Proton, line);
-                continue;
-            }
-            QString text(h / m_reader.blockLength() * m_length / 2, Qt::Uninitialized);
-            UnitWriter writer(reinterpret_cast<char16_t *>(text.data()));
-            if (!m_reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, m_length); })) {
-                out.results[i] = undecipheredResult(CipherMode::Proton, line);
-                continue;
-            }
-            text.truncate(writer.end() - reinterpret_cast<char16_t *>(text.data()));
-            tally.written += text.size();
-            out.lines[i] = std::move(text);
-            out.results[i] = LineResult::Deciphered;
-        }
-        return tally;
+        return decipherLines<UnitWriter>(m_reader, CipherMode::Proton, m_length,
+                                         ReadCount::everyLine, lines, out);
     }
 
 private:

@@ -11,6 +11,9 @@ class UnitWriter {
 public:
     explicit UnitWriter(char16_t *out) : m_out(out) {}
 
+    // The most units this many bytes make.
+    static qsizetype unitsFor(qsizetype bytes) { return bytes / 2; }
+
     void add(int byte)
     {
         if (m_high < 0) {
@@ -40,6 +43,26 @@ public:
 private:
     char16_t *m_out;
     int m_high = -1; // a high byte waiting for its low byte
+};
+
+// Writes each deciphered byte as a code unit of its own, but zero, the padding.
+class ByteWriter {
+public:
+    explicit ByteWriter(char16_t *out) : m_out(out) {}
+
+    static qsizetype unitsFor(qsizetype bytes) { return bytes; }
+
+    void add(const quint8 *bytes, int count)
+    {
+        for (int k = 0; k < count; ++k)
+            if (bytes[k] != 0)
+                *m_out++ = bytes[k];
+    }
+
+    char16_t *end() const { return m_out; }
+
+private:
+    char16_t *m_out;
 };
 
 } // namespace quantum

@@ -43,6 +43,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -69,16 +70,21 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The work gives back the lines it replaced or made, freed only once its time
+// is taken: the program keeps a command's result, and frees the texts its undo
+// history lets go of away from the command.
+using LinesWork = std::function<QStringList()>;
+
 // Processor seconds of the work, the best of `runs` after one run that is not
 // timed (it grows the heap to what the work needs): the machine is shared, and
 // time spent waiting for the processor is not the cipher's.
-double processorSecondsOf(const std::function<void()> &work, int runs = 9)
+double processorSecondsOf(const LinesWork &work, int runs = 9)
 {
     work();
     double best = 1e30;
     for (int run = 0; run < runs; ++run) {
         const double start = threadSeconds();
-        work();
+        const QStringList freedAfter = work();
         best = std::min(best, threadSeconds() - start);
     }
     return best;
@@ -86,12 +92,15 @@ double processorSecondsOf(const std::function<void()> &work, int runs = 9)
 
 // Wall-clock seconds of the work, the best of `runs` after one run that is not
 // timed: for the work on several threads, whose processor time is spread.
-double wallSecondsOf(const std::function<void()> &work, int runs = 9)
+double wallSecondsOf(const LinesWork &work, int runs = 9)
 {
     work();
     double best = 1e30;
-    for (int run = 0; run < runs; ++run)
-        best = std::min(best, secondsOf(work));
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        const QStringList freedAfter = work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
     return best;
 }
 
@@ -346,12 +355,15 @@ void libraryFigures(const QString &program)
         quantum::CipherState s;
         QStringList cipher;
         const double enc = processorSecondsOf([&] {
-            cipher =
-                quantum::encrypt(s, row.mode, row.password, plain, row.noise, oneThread()).lines;
+            return std::exchange(
+                cipher,
+                quantum::encrypt(s, row.mode, row.password, plain, row.noise, oneThread()).lines);
         });
         QStringList back;
-        const double dec = processorSecondsOf(
-            [&] { back = quantum::decrypt(s, row.password, cipher, row.mode, oneThread()).lines; });
+        const double dec = processorSecondsOf([&] {
+            return std::exchange(
+                back, quantum::decrypt(s, row.password, cipher, row.mode, oneThread()).lines);
+        });
 
         // The routines as first written, on a sample of the same text.
         const QStringList sample = plain.mid(0, 200);
@@ -361,15 +373,20 @@ void libraryFigures(const QString &program)
         const quantum::Moment now = quantum::localNow();
         const double refEnc = processorSecondsOf(
             [&] {
+                QStringList made;
                 for (const QString &line : sample)
-                    row.noise ? reference::encipherWithNoise(r, row.mode, line, now)
-                              : reference::encipher(r, row.mode, line);
+                    made << (row.noise ? reference::encipherWithNoise(r, row.mode, line, now)
+                                       : reference::encipher(r, row.mode, line));
+                return made;
             },
             3);
         const double refDec = processorSecondsOf(
             [&] {
+                QStringList made;
                 for (const QString &line : sampleCipher)
-                    reference::decipher(r, row.mode, line, reference::Remaindering::asWritten);
+                    made << reference::decipher(r, row.mode, line,
+                                                reference::Remaindering::asWritten);
+                return made;
             },
             3);
         const double sampleMb = megabytes(codeUnits(sample));
@@ -417,14 +434,17 @@ void threadFigures()
             s.clock = [] { return quantum::Moment{46000, 0.5}; };
             QStringList cipher, back;
             const quantum::CipherState start = s;
-            enc[threads - 1] = mb / wallSecondsOf([&] {
-                                   s = start;
-                                   cipher =
-                                       quantum::encrypt(s, mode, "abc", plain, true, options).lines;
-                               });
-            dec[threads - 1] = mb / wallSecondsOf([&] {
-                                   back = quantum::decrypt(s, "abc", cipher, mode, options).lines;
-                               });
+            enc[threads - 1] =
+                mb / wallSecondsOf([&] {
+                    s = start;
+                    return std::exchange(
+                        cipher, quantum::encrypt(s, mode, "abc", plain, true, options).lines);
+                });
+            dec[threads - 1] =
+                mb / wallSecondsOf([&] {
+                    return std::exchange(back,
+                                         quantum::decrypt(s, "abc", cipher, mode, options).lines);
+                });
             same = same && back == plain && (threads == 1 || cipher == firstCipher);
             firstCipher = cipher;
         }

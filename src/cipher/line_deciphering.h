@@ -7,7 +7,7 @@
 
 namespace quantum {
 
-// Whose lines count as read: every one, or only those whose length is a whole
+// Which lines count as read: every one, or only those whose length is a whole
 // number of blocks (Electron's count).
 enum class ReadCount { everyLine, wholeBlocks };
 

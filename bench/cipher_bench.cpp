@@ -55,12 +55,17 @@ using Mode = quantum::CipherMode;
 
 constexpr qint64 sampleUnits = 2 * 1024 * 1024; // 4.2 MB of UTF-16 per run
 
+double wallSeconds()
+{
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
 // Wall-clock seconds of the work.
 double secondsOf(const std::function<void()> &work)
 {
-    const auto start = Clock::now();
+    const double start = wallSeconds();
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return wallSeconds() - start;
 }
 
 double threadSeconds()
@@ -75,33 +80,31 @@ double threadSeconds()
 // history lets go of away from the command.
 using LinesWork = std::function<QStringList()>;
 
-// Processor seconds of the work, the best of `runs` after one run that is not
-// timed (it grows the heap to what the work needs): the machine is shared, and
-// time spent waiting for the processor is not the cipher's.
-double processorSecondsOf(const LinesWork &work, int runs = 9)
+// The best of `runs` times of the work by `clock`, after one run that is not
+// timed (it grows the heap to what the work needs).
+double bestSecondsOf(double (*clock)(), const LinesWork &work, int runs)
 {
     work();
     double best = 1e30;
     for (int run = 0; run < runs; ++run) {
-        const double start = threadSeconds();
+        const double start = clock();
         const QStringList freedAfter = work();
-        best = std::min(best, threadSeconds() - start);
+        best = std::min(best, clock() - start);
     }
     return best;
 }
 
-// Wall-clock seconds of the work, the best of `runs` after one run that is not
-// timed: for the work on several threads, whose processor time is spread.
+// Processor seconds: the machine is shared, and time spent waiting for the
+// processor is not the cipher's.
+double processorSecondsOf(const LinesWork &work, int runs = 9)
+{
+    return bestSecondsOf(threadSeconds, work, runs);
+}
+
+// Wall-clock seconds: for the work on several threads, whose processor time is spread.
 double wallSecondsOf(const LinesWork &work, int runs = 9)
 {
-    work();
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
-        const QStringList freedAfter = work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+    return bestSecondsOf(wallSeconds, work, runs);
 }
 
 // The figures per processor second are of the calling thread alone.

@@ -89,7 +89,7 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
                 Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16));
             pairs[j] = Lanes::bitAnd(Lanes::lookup(digits, indices), Lanes::set(0x00FF00FF));
         }
-        writePairs(pairs, count, n, out + 2 * count * first);
+        writePairs(pairs, count, n, out + 2 * count * first, 2 * count * (blocks - first));
     }
 }
 

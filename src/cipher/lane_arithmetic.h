@@ -74,11 +74,17 @@ QUANTUM_LANES_TARGET inline V wideRemainder(V x, std::int32_t d, float reciproca
 }
 
 // Writes items of `blocks` blocks, block after block: item k of block l is
-// lane l of rows[k], a pair of code units, the first in the low half.
-QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks, char16_t *out)
+// lane l of rows[k], a pair of code units, the first in the low half. `room`
+// code units from out may be written. A partial store costs several whole
+// ones, so a block's items are stored as a whole vector wherever it fits in
+// the room, the lanes past them overwritten later: by the next block, or,
+// where a block has more items than a vector, by the next block's first
+// vector of items, which is why the last vector of items goes first.
+QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks, char16_t *out,
+                                            qsizetype room)
 {
     V columns[Lanes::count];
-    for (int first = 0; first < items; first += Lanes::count) {
+    for (int first = (items - 1) / Lanes::count * Lanes::count; first >= 0; first -= Lanes::count) {
         const int n = items - first < Lanes::count ? items - first : Lanes::count;
         if (n <= 2) {
             // A row or two left over: cheaper one pair at a time.
@@ -96,8 +102,13 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
             columns[k] = k < n ? rows[first + k] : Lanes::zero();
         Lanes::transpose(columns);
 #pragma GCC unroll 16
-        for (int l = 0; l < blocks; ++l)
-            Lanes::storeFirst(out + 2 * (l * items + first), columns[l], n);
+        for (int l = 0; l < blocks; ++l) {
+            const qsizetype at = 2 * (l * items + first);
+            if (at + 2 * Lanes::count <= room)
+                Lanes::store(out + at, columns[l]);
+            else
+                Lanes::storeFirst(out + at, columns[l], n);
+        }
     }
 }
 

@@ -68,7 +68,7 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
                 Lanes::bitOr(Lanes::shr(v, 4), Lanes::shl(Lanes::bitAnd(v, Lanes::set(15)), 16));
             pairs[j] = Lanes::bitAnd(Lanes::lookup(hex, indices), Lanes::set(0x00FF00FF));
         }
-        writePairs(pairs, count, n, out + 2 * count * first);
+        writePairs(pairs, count, n, out + 2 * count * first, 2 * count * (blocks - first));
     }
 }
 

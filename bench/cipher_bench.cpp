@@ -19,6 +19,7 @@
 #include "cipher/instructions.h"
 #include "process/heap_pages.h"
 
+#include "core_turns.h"
 #include "process_memory.h"
 
 #include <QApplication>
@@ -81,12 +82,15 @@ double threadSeconds()
 using LinesWork = std::function<QStringList()>;
 
 // The best of `runs` times of the work by `clock`, after one run that is not
-// timed (it grows the heap to what the work needs).
-double bestSecondsOf(double (*clock)(), const LinesWork &work, int runs)
+// timed (it grows the heap to what the work needs); with coreTurns, the runs
+// take turns on the cores.
+double bestSecondsOf(double (*clock)(), const LinesWork &work, int runs, bool coreTurns)
 {
     work();
     double best = 1e30;
     for (int run = 0; run < runs; ++run) {
+        const std::optional<CoreTurn> turn =
+            coreTurns ? std::optional<CoreTurn>(std::in_place, run) : std::nullopt;
         const double start = clock();
         const QStringList freedAfter = work();
         best = std::min(best, clock() - start);
@@ -94,17 +98,18 @@ double bestSecondsOf(double (*clock)(), const LinesWork &work, int runs)
     return best;
 }
 
-// Processor seconds: the machine is shared, and time spent waiting for the
-// processor is not the cipher's.
+// Processor seconds of the calling thread, its runs taking turns on the
+// cores: the machine is shared, and time spent waiting for the processor is
+// not the cipher's.
 double processorSecondsOf(const LinesWork &work, int runs = 9)
 {
-    return bestSecondsOf(threadSeconds, work, runs);
+    return bestSecondsOf(threadSeconds, work, runs, true);
 }
 
 // Wall-clock seconds: for the work on several threads, whose processor time is spread.
 double wallSecondsOf(const LinesWork &work, int runs = 9)
 {
-    return bestSecondsOf(wallSeconds, work, runs);
+    return bestSecondsOf(wallSeconds, work, runs, false);
 }
 
 // The figures per processor second are of the calling thread alone.
@@ -202,11 +207,12 @@ std::optional<double> programSeconds(const std::vector<std::string> &arguments)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The best of three runs.
+// The best of four runs, taking turns on the cores.
 std::optional<double> bestProgramSeconds(const std::vector<std::string> &arguments)
 {
     std::optional<double> best;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 4; ++run) {
+        const CoreTurn turn(run);
         const auto seconds = programSeconds(arguments);
         if (!seconds)
             return std::nullopt;
@@ -304,20 +310,28 @@ std::optional<double> firstCommandInOneFreshProcess(const QString &program, cons
     return ok && rate > 0 ? std::optional(rate) : std::nullopt;
 }
 
-// The median of five fresh processes: the time of a page's first fault on this
-// kind of machine varies several times over from one process to the next.
+// The median of five fresh processes on each core, the better core's: the
+// time of a page's first fault on this kind of machine varies several times
+// over from one process to the next, and the warm figures are the better
+// core's too.
 std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row,
                                                  bool plainPages)
 {
-    std::vector<double> rates;
-    for (int run = 0; run < 5; ++run) {
-        const std::optional<double> rate = firstCommandInOneFreshProcess(program, row, plainPages);
-        if (!rate)
-            return std::nullopt;
-        rates.push_back(*rate);
+    std::optional<double> best;
+    for (int core = 0; core < CoreTurn::cores(); ++core) {
+        const CoreTurn turn(core);
+        std::vector<double> rates;
+        for (int run = 0; run < 5; ++run) {
+            const std::optional<double> rate =
+                firstCommandInOneFreshProcess(program, row, plainPages);
+            if (!rate)
+                return std::nullopt;
+            rates.push_back(*rate);
+        }
+        std::nth_element(rates.begin(), rates.begin() + 2, rates.end());
+        best = std::max(best.value_or(0.0), rates[2]);
     }
-    std::nth_element(rates.begin(), rates.begin() + 2, rates.end());
-    return rates[2];
+    return best;
 }
 
 QString ratio(double value, std::optional<double> other)
@@ -342,12 +356,14 @@ void libraryFigures(const QString &program)
                 qPrintable(show("decrypt", openssl.decipher)));
 
     std::printf("The library with %s, MB/s of plaintext UTF-16 per processor second (Encrypt "
-                "and Dencrypt, best of 9 warm runs);\n"
+                "and Dencrypt, best of 9 warm runs taking turns on the cores);\n"
                 "x first: times the routines as first written; / gpg, / openssl: ratios to "
-                "them; fresh: the first Encrypt and\n"
-                "Dencrypt in a new process started as the program starts (huge pages for its "
-                "heap), median of 5 processes, warm/f the\n"
-                "ratio of the warm pair to it, 4k/f the same in a process that keeps 4 KB pages.\n",
+                "them (best of 4 runs, in turns); fresh: the\n"
+                "first Encrypt and Dencrypt in a new process started as the program starts "
+                "(huge pages for its heap), median of 5\n"
+                "processes on each core, the better core's; warm/f the ratio of the warm pair "
+                "to it, 4k/f the same in a process\n"
+                "that keeps 4 KB pages.\n",
                 quantum::nameOf(quantum::instructionSet()));
     std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s %6s\n", "mode",
                 "pass", "noise", "encipher", "decipher", "x first", "x first", "/ gpg", "/ gpg",

@@ -129,7 +129,7 @@ struct Lanes8 {
         V t[4];
     };
     struct Table128 {
-        V t[8];
+        V t[8];   // each the difference from the one before (see lookup)
         int used; // tables that hold an entry; past them every entry is 0x80
     };
     QUANTUM_AVX2 static V broadcast16(const std::uint8_t *t)
@@ -148,23 +148,13 @@ struct Lanes8 {
     QUANTUM_AVX2 static Table128 table128(const std::uint8_t *t, int size)
     {
         Table128 table;
-        for (int k = 0; k < 8; ++k)
-            table.t[k] = broadcast16(t + 16 * k);
+        table.t[0] = broadcast16(t);
+        for (int k = 1; k < 8; ++k)
+            table.t[k] = bitXor(broadcast16(t + 16 * k), broadcast16(t + 16 * (k - 1)));
         table.used = (size + 15) / 16;
         return table;
     }
     QUANTUM_AVX2 static V lookup(const Table16 &t, V idx) { return _mm256_shuffle_epi8(t.t, idx); }
-    QUANTUM_AVX2 static V lookupIn(const V *t, int tables, V idx)
-    {
-        V result = zero();
-#pragma GCC unroll 8
-        for (int k = 0; k < tables; ++k) {
-            const V moved = _mm256_adds_epu8(_mm256_sub_epi8(idx, _mm256_set1_epi8(char(16 * k))),
-                                             _mm256_set1_epi8(0x70));
-            result = bitOr(result, _mm256_shuffle_epi8(t[k], moved));
-        }
-        return result;
-    }
     // Index bytes below 64: each quarter of the table by the low four bits,
     // then bits 4 and 5 (moved up to the top bit of the byte) choose.
     QUANTUM_AVX2 static V lookup(const Table64 &t, V idx)
@@ -176,11 +166,21 @@ struct Lanes8 {
                                           _mm256_shuffle_epi8(t.t[3], idx), bit4);
         return _mm256_blendv_epi8(low, high, bit5);
     }
-    // Entries past the tables in use read as 0x80, as the unused entries hold.
+    // Entry i of table k comes out of the shuffles of tables 0..k by i - 16j,
+    // which hold each table's difference (xor) from the one before; the
+    // tables after k see a negative index (top bit set) and give 0. Entries
+    // past the tables in use read as 0x80, as the unused entries hold; index
+    // bytes from 128 up give bytes of no meaning.
     QUANTUM_AVX2 static V lookup(const Table128 &t, V idx)
     {
+        V result = zero(), moved = idx;
+#pragma GCC unroll 8
+        for (int k = 0; k < t.used; ++k) {
+            result = bitXor(result, _mm256_shuffle_epi8(t.t[k], moved));
+            moved = _mm256_sub_epi8(moved, _mm256_set1_epi8(16));
+        }
         const V past = _mm256_cmpgt_epi8(idx, _mm256_set1_epi8(char(16 * t.used - 1)));
-        return bitOr(lookupIn(t.t, t.used, idx), bitAnd(past, _mm256_set1_epi8(char(0x80))));
+        return bitOr(result, bitAnd(past, _mm256_set1_epi8(char(0x80))));
     }
 };
 

@@ -146,12 +146,10 @@ struct Lanes16 {
     struct Table128 {
         V low, high;
     };
+    // The table in every 128-bit quarter.
     QUANTUM_AVX512 static Table16 table16(const std::uint8_t *t)
     {
-        std::uint8_t copies[64]; // in every 128-bit quarter
-        for (int i = 0; i < 64; ++i)
-            copies[i] = t[i % 16];
-        return {load(copies)};
+        return {_mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t)))};
     }
     QUANTUM_AVX512 static Table64 table64(const std::uint8_t *t)
     {

@@ -180,7 +180,7 @@ struct Lanes8 {
             moved = _mm256_sub_epi8(moved, _mm256_set1_epi8(16));
         }
         const V past = _mm256_cmpgt_epi8(idx, _mm256_set1_epi8(char(16 * t.used - 1)));
-        return bitOr(result, bitAnd(past, _mm256_set1_epi8(char(0x80))));
+        return _mm256_blendv_epi8(result, _mm256_set1_epi8(char(0x80)), past);
     }
 };
 

@@ -1,5 +1,5 @@
 #include "cipher_fixture.h"
-#include "lane_remainders.h"
+#include "lane_checks.h"
 
 #include "cipher/instructions.h"
 
@@ -11,8 +11,9 @@ Q_DECLARE_METATYPE(InstructionSet)
 Q_DECLARE_METATYPE(RemainderKind)
 
 // The vector remainders compute quotients in floating point and correct them;
-// these tests hold them to the % operator over the ranges they promise, with
-// each instruction set.
+// these tests hold them to the % operator over the ranges they promise, and
+// the table lookups, built of several shuffles, to the table, with each
+// instruction set.
 class TestLaneArithmetic : public QObject {
     Q_OBJECT
 
@@ -66,6 +67,25 @@ private slots:
                                  ? firstWrongRemainderAvx2(divisor, from, to, kind)
                                  : firstWrongRemainderAvx512(divisor, from, to, kind);
         QCOMPARE(wrong, qint64(-1));
+    }
+
+    // Every size of table the digit alphabets give and the edges of its parts.
+    void tableLookupsReadEveryEntry_data()
+    {
+        QTest::addColumn<InstructionSet>("set");
+        QTest::addColumn<int>("size");
+        for (InstructionSet set : {InstructionSet::avx2, InstructionSet::avx512})
+            for (int size : {1, 15, 16, 17, 23, 80, 127, 128})
+                QTest::addRow("%s: %d entries", quantum::nameOf(set), size) << set << size;
+    }
+    void tableLookupsReadEveryEntry()
+    {
+        QFETCH(InstructionSet, set);
+        QFETCH(int, size);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        QCOMPARE(set == InstructionSet::avx2 ? firstWrongTableEntryAvx2(size)
+                                             : firstWrongTableEntryAvx512(size),
+                 -1);
     }
 };
 

@@ -1,7 +1,7 @@
-// The body of firstWrongRemainder for one instruction set: included after
+// The bodies of the checks for one instruction set: included after
 // naming Lanes and QUANTUM_LANES_TARGET, as the library's kernel files do.
 #include "cipher/lane_arithmetic.h"
-#include "lane_remainders.h"
+#include "lane_checks.h"
 
 namespace quantum {
 namespace {
@@ -19,6 +19,25 @@ QUANTUM_LANES_TARGET qint64 firstWrongRemainder(int d, qint64 from, qint64 to, R
         for (int i = 0; i < Lanes::count && first + i < to; ++i)
             if (r[i] != (first + i) % d)
                 return first + i;
+    }
+    return -1;
+}
+
+QUANTUM_LANES_TARGET int firstWrongTableEntry(int size)
+{
+    std::uint8_t table[128];
+    for (int i = 0; i < 128; ++i)
+        table[i] = i < size ? static_cast<std::uint8_t>((i * 37 + 11) % 128) : 0x80;
+    const auto lookupTable = Lanes::table128(table, size);
+    alignas(64) std::uint8_t got[4 * Lanes::count];
+    for (int first = 0; first < 128; first += 4 * Lanes::count) {
+        alignas(64) std::uint8_t indices[4 * Lanes::count];
+        for (int b = 0; b < 4 * Lanes::count; ++b)
+            indices[b] = static_cast<std::uint8_t>((first + b) % 128);
+        Lanes::store(got, Lanes::lookup(lookupTable, Lanes::load(indices)));
+        for (int b = 0; b < 4 * Lanes::count; ++b)
+            if (got[b] != table[indices[b]])
+                return indices[b];
     }
     return -1;
 }

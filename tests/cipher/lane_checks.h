@@ -10,6 +10,12 @@ enum class RemainderKind {
 };
 
 // The first x in [from, to) whose remainder by d differs from x % d, or -1;
-// one function per instruction set (lane_remainders_check.h).
+// one function per instruction set (lane_checks_body.h).
 qint64 firstWrongRemainderAvx2(int d, qint64 from, qint64 to, RemainderKind kind);
 qint64 firstWrongRemainderAvx512(int d, qint64 from, qint64 to, RemainderKind kind);
+
+// The first index below 128 that the 128-entry table lookup reads wrong, in
+// any byte of a lane, or -1: the table holds `size` entries, and 0x80 from
+// there on, as the digit tables do.
+int firstWrongTableEntryAvx2(int size);
+int firstWrongTableEntryAvx512(int size);

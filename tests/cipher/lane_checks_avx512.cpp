@@ -1,6 +1,6 @@
 #include "cipher/lanes_avx512.h"
 
-#include "lane_remainders.h"
+#include "lane_checks.h"
 
 #if defined(QUANTUM_AVX512)
 
@@ -11,16 +11,26 @@ using Lanes = Lanes16;
 } // namespace quantum
 
 #define QUANTUM_LANES_TARGET QUANTUM_AVX512
-#include "lane_remainders_check.h"
+#include "lane_checks_body.h"
 
 qint64 firstWrongRemainderAvx512(int d, qint64 from, qint64 to, RemainderKind kind)
 {
     return quantum::firstWrongRemainder(d, from, to, kind);
 }
 
+int firstWrongTableEntryAvx512(int size)
+{
+    return quantum::firstWrongTableEntry(size);
+}
+
 #else
 
 qint64 firstWrongRemainderAvx512(int, qint64, qint64, RemainderKind)
+{
+    return -1;
+}
+
+int firstWrongTableEntryAvx512(int)
 {
     return -1;
 }

@@ -1,6 +1,6 @@
 #include "cipher/lanes_avx2.h"
 
-#include "lane_remainders.h"
+#include "lane_checks.h"
 
 #if defined(QUANTUM_AVX2)
 
@@ -11,16 +11,26 @@ using Lanes = Lanes8;
 } // namespace quantum
 
 #define QUANTUM_LANES_TARGET QUANTUM_AVX2
-#include "lane_remainders_check.h"
+#include "lane_checks_body.h"
 
 qint64 firstWrongRemainderAvx2(int d, qint64 from, qint64 to, RemainderKind kind)
 {
     return quantum::firstWrongRemainder(d, from, to, kind);
 }
 
+int firstWrongTableEntryAvx2(int size)
+{
+    return quantum::firstWrongTableEntry(size);
+}
+
 #else
 
 qint64 firstWrongRemainderAvx2(int, qint64, qint64, RemainderKind)
+{
+    return -1;
+}
+
+int firstWrongTableEntryAvx2(int)
 {
     return -1;
 }

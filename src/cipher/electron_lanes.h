@@ -39,7 +39,6 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
                                              ClockShare &share, char16_t *out)
 {
     const int count = static_cast<int>(t.residues.size());
-    const auto digits = Lanes::table64(t.digits.data());
     const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
     V a[EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
@@ -87,7 +86,7 @@ QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const Bloc
             // lane is the pair of code units.
             const V indices =
                 Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16));
-            pairs[j] = Lanes::bitAnd(Lanes::lookup(digits, indices), Lanes::set(0x00FF00FF));
+            pairs[j] = Lanes::bitAnd(Lanes::base64Digits(indices), Lanes::set(0x00FF00FF));
         }
         writePairs(pairs, count, n, out + 2 * count * first, 2 * count * (blocks - first));
     }

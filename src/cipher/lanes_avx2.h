@@ -120,13 +120,9 @@ struct Lanes8 {
     }
 
     // Tables of 16 bytes in each 128-bit half; a wider table is read as
-    // several of them, each index byte moved into 0..15 for its own table
-    // and out of range (top bit set: shuffle gives 0) for the others.
+    // several of them (see its lookup).
     struct Table16 {
         V t;
-    };
-    struct Table64 {
-        V t[4];
     };
     struct Table128 {
         V t[8];   // each the difference from the one before (see lookup)
@@ -137,13 +133,6 @@ struct Lanes8 {
         return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t)));
     }
     QUANTUM_AVX2 static Table16 table16(const std::uint8_t *t) { return {broadcast16(t)}; }
-    QUANTUM_AVX2 static Table64 table64(const std::uint8_t *t)
-    {
-        Table64 table;
-        for (int k = 0; k < 4; ++k)
-            table.t[k] = broadcast16(t + 16 * k);
-        return table;
-    }
     // Entries from `size` on are never looked up.
     QUANTUM_AVX2 static Table128 table128(const std::uint8_t *t, int size)
     {
@@ -155,16 +144,21 @@ struct Lanes8 {
         return table;
     }
     QUANTUM_AVX2 static V lookup(const Table16 &t, V idx) { return _mm256_shuffle_epi8(t.t, idx); }
-    // Index bytes below 64: each quarter of the table by the low four bits,
-    // then bits 4 and 5 (moved up to the top bit of the byte) choose.
-    QUANTUM_AVX2 static V lookup(const Table64 &t, V idx)
+    // The Base64 digit of each byte below 64: "A".."Z", "a".."z", "0".."9",
+    // "+", "/", each range the index plus an offset of its own, which a
+    // shuffle picks by 13 for the capitals, 0 for the small letters and
+    // 1..12 for the rest (the index less 51).
+    QUANTUM_AVX2 static V base64Digits(V idx)
     {
-        const V bit4 = _mm256_slli_epi16(idx, 3), bit5 = _mm256_slli_epi16(idx, 2);
-        const V low = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.t[0], idx),
-                                         _mm256_shuffle_epi8(t.t[1], idx), bit4);
-        const V high = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.t[2], idx),
-                                          _mm256_shuffle_epi8(t.t[3], idx), bit4);
-        return _mm256_blendv_epi8(low, high, bit5);
+        const V capital = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), idx);
+        const V range = _mm256_blendv_epi8(_mm256_subs_epu8(idx, _mm256_set1_epi8(51)),
+                                           _mm256_set1_epi8(13), capital);
+        const V offsets =
+            _mm256_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                             '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0,
+                             'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                             '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+        return _mm256_add_epi8(idx, _mm256_shuffle_epi8(offsets, range));
     }
     // Entry i of table k comes out of the shuffles of tables 0..k by i - 16j,
     // which hold each table's difference (xor) from the one before; the

@@ -140,20 +140,15 @@ struct Lanes16 {
     struct Table16 {
         V t;
     };
-    struct Table64 {
-        V t;
-    };
     struct Table128 {
         V low, high;
     };
     // The table in every 128-bit quarter.
     QUANTUM_AVX512 static Table16 table16(const std::uint8_t *t)
     {
-        return {_mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t)))};
-    }
-    QUANTUM_AVX512 static Table64 table64(const std::uint8_t *t)
-    {
-        return {load(t)};
+        // The zero-masked form: GCC 12 warns of the plain one's undefined source.
+        return {_mm512_maskz_broadcast_i32x4(
+            __mmask16(0xFFFF), _mm_loadu_si128(reinterpret_cast<const __m128i *>(t)))};
     }
     QUANTUM_AVX512 static Table128 table128(const std::uint8_t *t, int)
     {
@@ -163,9 +158,12 @@ struct Lanes16 {
     {
         return _mm512_shuffle_epi8(t.t, idx);
     }
-    QUANTUM_AVX512 static V lookup(const Table64 &t, V idx)
+    // The Base64 digit of each byte below 64.
+    QUANTUM_AVX512 static V base64Digits(V idx)
     {
-        return _mm512_permutexvar_epi8(idx, t.t);
+        static constexpr char digits[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        return _mm512_permutexvar_epi8(idx, load(digits));
     }
     QUANTUM_AVX512 static V lookup(const Table128 &t, V idx)
     {

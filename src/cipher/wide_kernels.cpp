@@ -63,8 +63,6 @@ std::optional<EncipherTables> encipherTables(const Key &key)
         t.residues.push_back(r);
         t.radix = std::max(t.radix, b);
     }
-    for (int d = 0; d < 64; ++d)
-        t.digits[d] = static_cast<std::uint8_t>(alphabets().digit[d]);
     for (int d = 0; d < 16; ++d)
         t.hex[d] = static_cast<std::uint8_t>(hexDigits()[d]);
     return t;

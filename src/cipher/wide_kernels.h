@@ -46,10 +46,9 @@ struct EncipherTables {
     int length = 0; // bytes of a block
     int bytePairs = 0;
     std::vector<Residue> residues;
-    std::int32_t offset213 = 0;            // Electron: the noise offset mod 213
-    std::array<std::uint8_t, 64> digits{}; // Electron: the Base64 digits
-    std::array<std::uint8_t, 16> hex{};    // Photon: the hexadecimal digits
-    std::int32_t radix = 0;                // Proton: the radix of a residue pair
+    std::int32_t offset213 = 0;         // Electron: the noise offset mod 213
+    std::array<std::uint8_t, 16> hex{}; // Photon: the hexadecimal digits
+    std::int32_t radix = 0;             // Proton: the radix of a residue pair
 };
 
 // The tables of the key; none when its blocks are too large for the kernels.

@@ -24,6 +24,11 @@ struct Alphabets {
 
 const Alphabets &alphabets();
 
+// The 64 Base64 digits, the first of the digit alphabet, for code that needs
+// them at compile time.
+inline constexpr char base64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 // The hexadecimal digit a character stands for, by its position in the digit
 // alphabet: 0..15 for "0".."9" and "A".."F", and for a few other characters
 // too (space, "!", '"', "#", "+", "/"), which only the packing of hexadecimal

@@ -160,6 +160,35 @@ struct Lanes8 {
                              '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
         return _mm256_add_epi8(idx, _mm256_shuffle_epi8(offsets, range));
     }
+    // The value of each byte that is a Base64 digit, and a byte with its top
+    // bit set for every other: the low and the high four bits each name the
+    // ranges they may belong to, a digit's are in one range, and that range
+    // shifts the character to its value (after "Faster Base64 Encoding and
+    // Decoding using AVX2 Instructions", Mula and Lemire).
+    QUANTUM_AVX2 static V base64Values(V c)
+    {
+        const V high = _mm256_and_si256(_mm256_srli_epi32(c, 4), _mm256_set1_epi8(0x0F));
+        const V low = _mm256_and_si256(c, _mm256_set1_epi8(0x0F));
+        const V lowRanges =
+            _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                             0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                             0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+        const V highRanges =
+            _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                             0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                             0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+        const V shifts = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0,
+                                          0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+        const V digit = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(lowRanges, low),
+                                                           _mm256_shuffle_epi8(highRanges, high)),
+                                          zero());
+        // "/" is the one digit whose high four bits ("2") it shares with "+"
+        // but not its shift: one less picks the shift before.
+        const V slash = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('/'));
+        const V value =
+            _mm256_add_epi8(c, _mm256_shuffle_epi8(shifts, _mm256_add_epi8(slash, high)));
+        return _mm256_blendv_epi8(_mm256_set1_epi8(char(0x80)), value, digit);
+    }
     // Entry i of table k comes out of the shuffles of tables 0..k by i - 16j,
     // which hold each table's difference (xor) from the one before; the
     // tables after k see a negative index (top bit set) and give 0. Entries

@@ -4,6 +4,7 @@
 // kernels are written with (see lane_arithmetic.h), one instruction or a few
 // each. Lanes8 (lanes_avx2.h) offers the same with AVX2.
 
+#include "cipher/alphabets.h"
 #include "cipher/vector_target.h"
 
 #include <array>
@@ -158,12 +159,27 @@ struct Lanes16 {
     {
         return _mm512_shuffle_epi8(t.t, idx);
     }
+    // The value of each byte that is a Base64 digit, and a byte with its top
+    // bit set for every other.
+    QUANTUM_AVX512 static V base64Values(V c)
+    {
+        static constexpr auto values = [] {
+            std::array<std::uint8_t, 128> v{};
+            for (auto &x : v)
+                x = 0x80;
+            for (int d = 0; d < 64; ++d)
+                v[static_cast<unsigned char>(base64Alphabet[d])] = static_cast<std::uint8_t>(d);
+            return v;
+        }();
+        // The lookup reads the low seven bits; a byte from 128 up keeps its top bit.
+        const V value = _mm512_permutex2var_epi8(load(values.data()), c, load(values.data() + 64));
+        return _mm512_ternarylogic_epi32(value, c, set(static_cast<std::int32_t>(0x80808080)),
+                                         0xF8); // value | (c & 0x80)
+    }
     // The Base64 digit of each byte below 64.
     QUANTUM_AVX512 static V base64Digits(V idx)
     {
-        static constexpr char digits[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        return _mm512_permutexvar_epi8(idx, load(digits));
+        return _mm512_permutexvar_epi8(idx, load(base64Alphabet));
     }
     QUANTUM_AVX512 static V lookup(const Table128 &t, V idx)
     {

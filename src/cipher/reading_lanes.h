@@ -24,22 +24,38 @@ QUANTUM_LANES_TARGET inline void digitPairs(const ReaderTables &t, const char16_
                                             Residues &out)
 {
     const V firstPair = times(Lanes::iota(), t.count); // each block's first character pair
+    const V weights = Lanes::set(t.weights);
+    // valuesOf: each pair's digit values, or a byte with its top bit set for
+    // a character that is no digit.
+    auto read = [&](auto valuesOf) QUANTUM_LANES_TARGET {
+        for (int k = 0; k < t.count; ++k) {
+            const ReaderTables::Residue &r = t.residues[k];
+            const V d = Lanes::bitAnd(valuesOf(Lanes::gather<4>(units, plus(firstPair, k), valid)),
+                                      Lanes::set(0x00FF00FF));
+            out.foreign = Lanes::either(out.foreign, Lanes::anyBits(d, Lanes::set(0x00800080)));
+            const V value = plus(Lanes::madd16(d, weights), -r.shift);
+            out.negative = Lanes::either(out.negative, Lanes::gt(Lanes::zero(), value));
+            out.r[k] = smallRemainder(value, r.modulus, r.reciprocalUp);
+        }
+    };
+    if (t.base64) {
+        // A character from U+0100 up is none; below, Base64 says.
+        read([&](V pair) QUANTUM_LANES_TARGET {
+            out.foreign = Lanes::either(out.foreign, Lanes::anyBits(pair, Lanes::set(0xFF00FF00)));
+            return Lanes::base64Values(pair);
+        });
+        return;
+    }
     const auto digits = Lanes::table128(t.digits.data(), t.digitSpan);
     // Characters counted from the first digit; one below it wraps to a value
     // from U+FF00 up (and takes one off its neighbour, in a lane that fails).
     const V base = Lanes::set(t.digitBase * 0x10001);
-    const V weights = Lanes::set(t.weights);
-    for (int k = 0; k < t.count; ++k) {
-        const ReaderTables::Residue &r = t.residues[k];
-        const V pair = Lanes::sub(Lanes::gather<4>(units, plus(firstPair, k), valid), base);
+    read([&](V pair) QUANTUM_LANES_TARGET {
+        pair = Lanes::sub(pair, base);
         // A character 128 or more past the first digit is none; below, the table says.
         out.foreign = Lanes::either(out.foreign, Lanes::anyBits(pair, Lanes::set(0xFF80FF80)));
-        const V d = Lanes::bitAnd(Lanes::lookup(digits, pair), Lanes::set(0x00FF00FF));
-        out.foreign = Lanes::either(out.foreign, Lanes::anyBits(d, Lanes::set(0x00800080)));
-        const V value = plus(Lanes::madd16(d, weights), -r.shift);
-        out.negative = Lanes::either(out.negative, Lanes::gt(Lanes::zero(), value));
-        out.r[k] = smallRemainder(value, r.modulus, r.reciprocalUp);
-    }
+        return Lanes::lookup(digits, pair);
+    });
 }
 
 // Proton: a code unit per pair of residues, its value less 256 and the key

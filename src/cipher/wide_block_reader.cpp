@@ -1,5 +1,6 @@
 #include "cipher/wide_block_reader.h"
 
+#include "cipher/alphabets.h"
 #include "cipher/key_schedule.h"
 #include "cipher/modular_inverse.h"
 
@@ -41,6 +42,16 @@ int usedLimbs(const Limbs &a)
     while (n > 1 && a[n - 1] == 0)
         --n;
     return n;
+}
+
+// The value of each Base64 digit, -1 for every other character.
+std::array<std::int8_t, 128> base64Values()
+{
+    std::array<std::int8_t, 128> value;
+    value.fill(-1);
+    for (int d = 0; d < 64; ++d)
+        value[static_cast<unsigned char>(base64Alphabet[d])] = static_cast<std::int8_t>(d);
+    return value;
 }
 
 } // namespace
@@ -120,6 +131,7 @@ std::unique_ptr<WideBlockReader> WideBlockReader::make(const Key &key, const Dig
     for (int c = t.digitBase; c <= last; ++c)
         if (digits.value[c] >= 0)
             t.digits[c - t.digitBase] = static_cast<std::uint8_t>(digits.value[c]);
+    t.base64 = digits.value == base64Values();
     return make(key, std::move(t));
 }
 

@@ -86,6 +86,7 @@ struct ReaderTables {
     std::int32_t digitBase = 0;             // the first character that is a digit
     int digitSpan = 0;                      // from it to the last one
     std::array<std::uint8_t, 128> digits{}; // [c - digitBase], 0x80 where no digit
+    bool base64 = false;                    // the digits are Base64's, A = 0 to / = 63
 
     // Proton
     int units = 0; // code units of a block

@@ -19,3 +19,8 @@ qint64 firstWrongRemainderAvx512(int d, qint64 from, qint64 to, RemainderKind ki
 // there on, as the digit tables do.
 int firstWrongTableEntryAvx2(int size);
 int firstWrongTableEntryAvx512(int size);
+
+// The first byte that the Base64 reading gets wrong (a digit's value, or the
+// top bit set for every other byte), or -1.
+int firstWrongBase64ValueAvx2();
+int firstWrongBase64ValueAvx512();

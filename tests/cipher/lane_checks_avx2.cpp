@@ -23,6 +23,11 @@ int firstWrongTableEntryAvx2(int size)
     return quantum::firstWrongTableEntry(size);
 }
 
+int firstWrongBase64ValueAvx2()
+{
+    return quantum::firstWrongBase64Value();
+}
+
 #else
 
 qint64 firstWrongRemainderAvx2(int, qint64, qint64, RemainderKind)
@@ -31,6 +36,11 @@ qint64 firstWrongRemainderAvx2(int, qint64, qint64, RemainderKind)
 }
 
 int firstWrongTableEntryAvx2(int)
+{
+    return -1;
+}
+
+int firstWrongBase64ValueAvx2()
 {
     return -1;
 }

@@ -23,6 +23,11 @@ int firstWrongTableEntryAvx512(int size)
     return quantum::firstWrongTableEntry(size);
 }
 
+int firstWrongBase64ValueAvx512()
+{
+    return quantum::firstWrongBase64Value();
+}
+
 #else
 
 qint64 firstWrongRemainderAvx512(int, qint64, qint64, RemainderKind)
@@ -31,6 +36,11 @@ qint64 firstWrongRemainderAvx512(int, qint64, qint64, RemainderKind)
 }
 
 int firstWrongTableEntryAvx512(int)
+{
+    return -1;
+}
+
+int firstWrongBase64ValueAvx512()
 {
     return -1;
 }

@@ -3,6 +3,8 @@
 #include "cipher/lane_arithmetic.h"
 #include "lane_checks.h"
 
+#include <QByteArray>
+
 namespace quantum {
 namespace {
 
@@ -38,6 +40,24 @@ QUANTUM_LANES_TARGET int firstWrongTableEntry(int size)
         for (int b = 0; b < 4 * Lanes::count; ++b)
             if (got[b] != table[indices[b]])
                 return indices[b];
+    }
+    return -1;
+}
+
+QUANTUM_LANES_TARGET int firstWrongBase64Value()
+{
+    const QByteArray digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int first = 0; first < 256; first += 4 * Lanes::count) {
+        alignas(64) std::uint8_t bytes[4 * Lanes::count];
+        alignas(64) std::uint8_t got[4 * Lanes::count];
+        for (int b = 0; b < 4 * Lanes::count; ++b)
+            bytes[b] = static_cast<std::uint8_t>(first + b);
+        Lanes::store(got, Lanes::base64Values(Lanes::load(bytes)));
+        for (int b = 0; b < 4 * Lanes::count; ++b) {
+            const int digit = digits.indexOf(char(bytes[b]));
+            if (digit >= 0 ? got[b] != digit : (got[b] & 0x80) == 0)
+                return bytes[b];
+        }
     }
     return -1;
 }

@@ -12,8 +12,8 @@ Q_DECLARE_METATYPE(RemainderKind)
 
 // The vector remainders compute quotients in floating point and correct them;
 // these tests hold them to the % operator over the ranges they promise, and
-// the table lookups, built of several shuffles, to the table, with each
-// instruction set.
+// the table lookups and the reading of Base64 digits, built of several
+// shuffles, to what they read, with each instruction set.
 class TestLaneArithmetic : public QObject {
     Q_OBJECT
 
@@ -85,6 +85,21 @@ private slots:
         SKIP_WITHOUT_INSTRUCTION_SET(set);
         QCOMPARE(set == InstructionSet::avx2 ? firstWrongTableEntryAvx2(size)
                                              : firstWrongTableEntryAvx512(size),
+                 -1);
+    }
+
+    void base64DigitsReadEveryByte_data()
+    {
+        QTest::addColumn<InstructionSet>("set");
+        for (InstructionSet set : {InstructionSet::avx2, InstructionSet::avx512})
+            QTest::addRow("%s", quantum::nameOf(set)) << set;
+    }
+    void base64DigitsReadEveryByte()
+    {
+        QFETCH(InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        QCOMPARE(set == InstructionSet::avx2 ? firstWrongBase64ValueAvx2()
+                                             : firstWrongBase64ValueAvx512(),
                  -1);
     }
 };

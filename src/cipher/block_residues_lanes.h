@@ -23,7 +23,10 @@ QUANTUM_LANES_TARGET inline void groupResidues(const EncipherTables &t, const Bl
     const M valid = Lanes::firstLanes(n);
     const V offsets =
         plus(times(Lanes::iota(), t.length), static_cast<std::int32_t>(first * t.length));
+    // The loops unrolled in full (to BlockSource::maxWords and
+    // EncipherTables::maxBytePairs), so that the pairs stay in registers.
     V pairs[EncipherTables::maxBytePairs + 1];
+#pragma GCC unroll 5
     for (int c = 0; c < source.words(); ++c) {
         V w = Lanes::gather<1>(source.bytes(), plus(offsets, 4 * c), valid);
         w = Lanes::bitAnd(
@@ -35,12 +38,14 @@ QUANTUM_LANES_TARGET inline void groupResidues(const EncipherTables &t, const Bl
     }
     // The residues: sum of byte_k * (256^k mod b), two bytes per multiply-add.
     byteSum = Lanes::zero();
+#pragma GCC unroll 9
     for (int p = 0; p < t.bytePairs; ++p)
         byteSum = Lanes::add(byteSum, Lanes::madd16(pairs[p], Lanes::set(0x10001)));
     const int count = static_cast<int>(t.residues.size());
     for (int j = 0; j < count; ++j) {
         const EncipherTables::Residue &r = t.residues[j];
         V x = Lanes::zero();
+#pragma GCC unroll 9
         for (int p = 0; p < t.bytePairs; ++p)
             x = Lanes::add(x, Lanes::madd16(pairs[p], Lanes::set(r.bytePowers[p])));
         a[j] = smallRemainder(x, r.modulus, r.reciprocalUp);

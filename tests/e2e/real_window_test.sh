@@ -172,13 +172,14 @@ offer_clipboard()
     wait_for_clipboard "$1" "the clipboard does not offer the text" "equal"
 }
 
-# Waits up to 10 s for the clipboard to hold what a file holds ("equal") or to
+# Tries 50 times, 0.2 s apart, for the clipboard to hold what a file holds ("equal") or to
 # hold something other than it ("differ"); leaves the clipboard in $work/clipboard.
+# A reading of the clipboard may take up to 5 s, or the seconds given.
 wait_for_clipboard()
 {
-    local file=$1 message=$2 want=$3
+    local file=$1 message=$2 want=$3 read_seconds=${4:-5}
     for _ in $(seq 50); do
-        if timeout 5 xclip -selection clipboard -t UTF8_STRING -o >"$work/clipboard" 2>/dev/null; then
+        if timeout "$read_seconds" xclip -selection clipboard -t UTF8_STRING -o >"$work/clipboard" 2>/dev/null; then
             if cmp -s "$file" "$work/clipboard"; then
                 [ "$want" = equal ] && return 0
             elif [ "$want" = differ ] && [ -s "$work/clipboard" ]; then
@@ -193,6 +194,8 @@ wait_for_clipboard()
 
 line_count() { awk 'END { print NR }' "$1"; }
 
+# Whether the program holds the clipboard: Qt offers TIMESTAMP among its targets, xclip does not.
+program_owns_clipboard() { timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx TIMESTAMP; }
 # Whether what is on the clipboard asks clipboard managers to keep it out of their history.
 marked_secret() { timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx x-kde-passwordManagerHint; }
 
@@ -345,23 +348,31 @@ truncate -s -1 "$work/large"
 offer_clipboard "$work/large"
 click Clear
 click Paste
-# The window takes no click while the Paste runs: Copy shows when it has ended.
-offer_clipboard "$work/stale"
-for _ in $(seq 60); do
+# The window takes no click while the Paste runs, and xclip must keep the
+# clipboard until the program has read it all: Copy, once it is taken, makes
+# the program the clipboard's owner, which shows that the Paste has ended.
+pasted=""
+deadline=$((SECONDS + 180))
+while [ $SECONDS -lt $deadline ]; do
     # away first: a move to where the pointer already is never ends
     timeout 10 xdotool mousemove --window "$window" "${at_x[Text]}" "${at_y[Text]}" || true
     click Copy
-    timeout 10 xclip -selection clipboard -t UTF8_STRING -o >"$work/clipboard" 2>/dev/null || true
-    cmp -s "$work/large" "$work/clipboard" && break
+    if program_owns_clipboard; then
+        pasted=yes
+        break
+    fi
     sleep 1
 done
-cmp -s "$work/large" "$work/clipboard" || fail "the large text was not pasted within a minute"
+[ -n "$pasted" ] || fail "the large text was not pasted within three minutes"
+timeout 60 xclip -selection clipboard -t UTF8_STRING -o >"$work/clipboard" 2>/dev/null || true
+cmp -s "$work/large" "$work/clipboard" || fail "Paste and Copy did not give the large text back"
 click Encrypt
 wait_for_dialog "the progress of Encrypt"
 wait_for_no_dialog "Encrypt did not end" 120
 offer_clipboard "$work/stale"
 click Copy
-wait_for_clipboard "$work/stale" "Copy after the large Encrypt copied nothing" differ
+# The large ciphertext takes a while to cross the X server on a busy machine.
+wait_for_clipboard "$work/stale" "Copy after the large Encrypt copied nothing" differ 120
 ! cmp -s "$work/large" "$work/clipboard" || fail "Encrypt left the large text as it was"
 cp "$work/clipboard" "$work/large-cipher"
 click Dencrypt
@@ -370,7 +381,7 @@ keys Escape
 wait_for_no_dialog "Escape did not cancel Dencrypt" 60
 offer_clipboard "$work/stale"
 click Copy
-wait_for_clipboard "$work/large-cipher" "the cancelled Dencrypt changed the text" equal
+wait_for_clipboard "$work/large-cipher" "the cancelled Dencrypt changed the text" equal 120
 offer_clipboard "$work/plain"
 click Clear
 click Paste

@@ -96,6 +96,8 @@ public:
     bool isRedoAvailable() const { return m_text.canRedo(); }
     // The shown text becomes the start of the history: nothing before it to undo.
     void forgetHistory() { m_text.forgetHistory(); }
+    // Whether texts out of sight are still being packed for the history.
+    bool isPackingHistory() const { return m_text.textsBeingPacked() > 0; }
 
     // How much the undo history may keep of the texts that edits took away and
     // put in, in bytes, roughly; past it older steps are forgotten, and a

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace {
@@ -40,13 +41,13 @@ void dropNul(QStringList &lines)
 // Freeing the steps the history lets go of, millions of strings after whole-text
 // commands on a long text, takes a good part of a second: large ones are freed
 // away from the window's thread, and their memory then goes back to the system.
-void letGo(std::vector<LineSplice> steps, qint64 bytes)
+template <typename Kept> void letGo(Kept kept, qint64 bytes)
 {
     constexpr qint64 large = qint64(1) << 20;
     if (bytes < large)
         return;
-    QThreadPool::globalInstance()->start([steps = std::move(steps)]() mutable {
-        steps.clear();
+    QThreadPool::globalInstance()->start([kept = std::move(kept)]() mutable {
+        kept = {};
         releaseFreedMemory();
     });
 }
@@ -89,6 +90,13 @@ LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition 
     return splice;
 }
 
+TextLines::TextLines()
+{
+    // Packing a million short lines takes a tenth of a second or so.
+    m_packingCheck.setInterval(20);
+    QObject::connect(&m_packingCheck, &QTimer::timeout, [this] { takePackedTexts(); });
+}
+
 void TextLines::setHistoryLimit(qint64 bytes)
 {
     limit() = bytes;
@@ -107,38 +115,50 @@ qint64 TextLines::stepBytes(const LineSplice &splice)
 void TextLines::apply(LineSplice change)
 {
     dropNul(change.inserted);
+    const bool wholeText = change.kind == LineSplice::Kind::Command && change.first == 0 &&
+                           change.removed.size() == m_lines.size();
     splice(change.first, change.removed.size(), change.inserted);
     if (m_done < m_steps.size()) { // the undone steps cannot be redone after a new one
         qint64 undoneBytes = 0;
         for (std::size_t i = m_done; i < m_steps.size(); ++i)
-            undoneBytes += stepBytes(m_steps[i]);
+            undoneBytes += m_steps[i].bytes;
         m_historyBytes -= undoneBytes;
-        letGo({std::make_move_iterator(m_steps.begin() + qsizetype(m_done)),
-               std::make_move_iterator(m_steps.end())},
+        letGo(std::vector<Step>(std::make_move_iterator(m_steps.begin() + qsizetype(m_done)),
+                                std::make_move_iterator(m_steps.end())),
               undoneBytes);
         m_steps.resize(m_done);
         if (m_unchangedAt != nowhere && m_unchangedAt > m_done)
             m_unchangedAt = nowhere;
     }
     if (continuesLastStep(change)) {
-        LineSplice &last = m_steps.back();
-        m_historyBytes -= stepBytes(last);
-        last.inserted = std::move(change.inserted);
+        Step &last = m_steps.back();
+        m_historyBytes -= last.bytes;
+        last.inserted.list = std::move(change.inserted);
         last.caretAfter = change.caretAfter;
-        m_historyBytes += stepBytes(last);
+        last.bytes = bytesOf(last.removed.list) + bytesOf(last.inserted.list);
+        m_historyBytes += last.bytes;
         return;
     }
     const qint64 bytes = stepBytes(change);
     if (bytes > limit()) {
         forgetHistory();
         m_unchangedAt = nowhere;
-        letGo({std::move(change)}, bytes);
+        letGo(std::move(change), bytes);
         return;
     }
     makeRoom(bytes);
-    m_steps.push_back(std::move(change));
+    m_steps.push_back({change.kind,
+                       change.first,
+                       {std::move(change.removed), {}},
+                       {std::move(change.inserted), {}},
+                       change.caretBefore,
+                       change.caretAfter,
+                       bytes,
+                       wholeText});
     ++m_done;
     m_historyBytes += bytes;
+    if (wholeText)
+        packHiddenTexts();
 }
 
 // Typed characters in a row, or erased ones, within one line: the step that
@@ -147,7 +167,7 @@ bool TextLines::continuesLastStep(const LineSplice &splice) const
 {
     if (splice.kind == LineSplice::Kind::Command || m_done == 0 || m_unchangedAt == m_done)
         return false;
-    const LineSplice &last = m_steps.back();
+    const Step &last = m_steps.back();
     return last.kind == splice.kind && last.first == splice.first &&
            last.caretAfter == splice.caretBefore && splice.removed.size() <= 1 &&
            splice.inserted.size() <= 1 && last.inserted.size() == splice.removed.size();
@@ -158,12 +178,12 @@ void TextLines::makeRoom(qint64 bytes)
     std::size_t forgotten = 0;
     qint64 forgottenBytes = 0;
     while (forgotten < m_steps.size() && m_historyBytes - forgottenBytes + bytes > limit())
-        forgottenBytes += stepBytes(m_steps[forgotten++]);
+        forgottenBytes += m_steps[forgotten++].bytes;
     if (forgotten == 0)
         return;
     m_historyBytes -= forgottenBytes;
-    letGo({std::make_move_iterator(m_steps.begin()),
-           std::make_move_iterator(m_steps.begin() + qsizetype(forgotten))},
+    letGo(std::vector<Step>(std::make_move_iterator(m_steps.begin()),
+                            std::make_move_iterator(m_steps.begin() + qsizetype(forgotten))),
           forgottenBytes);
     m_steps.erase(m_steps.begin(), m_steps.begin() + qsizetype(forgotten));
     m_done -= forgotten;
@@ -189,8 +209,10 @@ std::optional<TextPosition> TextLines::undo()
 {
     if (m_done == 0)
         return std::nullopt;
-    const LineSplice &step = m_steps[--m_done];
-    splice(step.first, step.inserted.size(), step.removed);
+    const Step &step = m_steps[--m_done];
+    splice(step.first, step.inserted.size(), step.removed.lines());
+    if (step.wholeText)
+        packHiddenTexts();
     return step.caretBefore;
 }
 
@@ -198,8 +220,10 @@ std::optional<TextPosition> TextLines::redo()
 {
     if (m_done == m_steps.size())
         return std::nullopt;
-    const LineSplice &step = m_steps[m_done++];
-    splice(step.first, step.removed.size(), step.inserted);
+    const Step &step = m_steps[m_done++];
+    splice(step.first, step.removed.size(), step.inserted.lines());
+    if (step.wholeText)
+        packHiddenTexts();
     return step.caretAfter;
 }
 
@@ -209,4 +233,88 @@ void TextLines::forgetHistory()
     letGo(std::exchange(m_steps, {}), m_historyBytes);
     m_done = 0;
     m_historyBytes = 0;
+}
+
+// Many lines, short on average (a list of them costs more than twice their
+// characters), not on show and not sharing their strings with the text on show,
+// so that packing frees more than it takes.
+bool TextLines::worthPacking(const QStringList &lines) const
+{
+    constexpr qsizetype fewestLines = 1024;
+    constexpr qsizetype longestAverage = 24;
+    if (lines.size() < fewestLines || lines.constData() == m_lines.constData())
+        return false;
+    qsizetype units = 0;
+    for (const QString &line : lines)
+        units += line.size();
+    if (units > longestAverage * lines.size())
+        return false;
+    // Lines a command left as they were are shared with the text it made.
+    qsizetype shared = 0;
+    const qsizetype common = std::min(lines.size(), m_lines.size());
+    for (qsizetype i = 0; i < common; ++i)
+        shared += !lines.at(i).isEmpty() && lines.at(i).isSharedWith(m_lines.at(i));
+    return shared <= lines.size() / 8;
+}
+
+void TextLines::packHiddenTexts()
+{
+    const auto beingPacked = [this](const QStringList &lines) {
+        return std::any_of(m_packing.begin(), m_packing.end(), [&lines](const auto &packing) {
+            return packing->lines.constData() == lines.constData();
+        });
+    };
+    for (const Step &step : m_steps) {
+        if (!step.wholeText)
+            continue;
+        for (const KeptLines *side : {&step.removed, &step.inserted}) {
+            if (side->packed || !worthPacking(side->list) || beingPacked(side->list))
+                continue;
+            auto packing = std::make_shared<Packing>();
+            packing->lines = side->list;
+            m_packing.push_back(packing);
+            QThreadPool::globalInstance()->start([packing] {
+                packing->packed = std::make_shared<const PackedLines>(packing->lines);
+                packing->done.store(true, std::memory_order_release);
+            });
+        }
+    }
+    if (!m_packing.empty())
+        m_packingCheck.start();
+}
+
+// Every side of the history that still holds a list packed by now, out of
+// sight, takes the packed text in its place.
+void TextLines::takePackedTexts()
+{
+    std::vector<QStringList> unpacked;
+    qint64 unpackedBytes = 0;
+    std::erase_if(m_packing, [&](const std::shared_ptr<Packing> &packing) {
+        if (!packing->done.load(std::memory_order_acquire))
+            return false;
+        const QString *lines = packing->lines.constData();
+        if (lines != m_lines.constData())
+            for (Step &step : m_steps)
+                for (KeptLines *side : {&step.removed, &step.inserted})
+                    if (side->list.constData() == lines && !side->packed) {
+                        side->packed = packing->packed;
+                        unpacked.push_back(std::exchange(side->list, {}));
+                    }
+        unpackedBytes += bytesOf(packing->lines);
+        unpacked.push_back(std::move(packing->lines));
+        return true;
+    });
+    if (m_packing.empty())
+        m_packingCheck.stop();
+    letGo(std::move(unpacked), unpackedBytes);
+}
+
+qsizetype TextLines::packedTexts() const
+{
+    std::set<const PackedLines *> packed;
+    for (const Step &step : m_steps)
+        for (const KeptLines *side : {&step.removed, &step.inserted})
+            if (side->packed)
+                packed.insert(side->packed.get());
+    return qsizetype(packed.size());
 }

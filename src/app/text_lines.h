@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/packed_lines.h"
+
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <atomic>
 #include <compare>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,9 +45,15 @@ LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition 
 // The lines of the text area and the history of their changes. Storing a line
 // drops U+0000 and nothing else. The history keeps its steps within a limit of
 // memory; past it the older steps are forgotten, and a step larger than the
-// limit alone cannot be undone.
+// limit alone cannot be undone. A text of many short lines that a whole-text
+// step replaced, or that was undone, is kept packed while out of sight: it is
+// packed on another thread and taken in on the window's.
 class TextLines {
 public:
+    TextLines();
+    TextLines(const TextLines &) = delete;
+    TextLines &operator=(const TextLines &) = delete;
+
     const QStringList &lines() const { return m_lines; }
 
     // Applies the splice as the next step of the history, or as part of the
@@ -66,16 +77,47 @@ public:
     static void setHistoryLimit(qint64 bytes);
     static qint64 historyLimit();
 
+    // How many texts of the history are packed, and how many are being packed; for tests.
+    qsizetype packedTexts() const;
+    qsizetype textsBeingPacked() const { return qsizetype(m_packing.size()); }
+
 private:
+    // Lines a step keeps: a list, or the same packed.
+    struct KeptLines {
+        QStringList list;
+        std::shared_ptr<const PackedLines> packed;
+        qsizetype size() const { return packed ? packed->size() : list.size(); }
+        QStringList lines() const { return packed ? packed->lines() : list; }
+    };
+    struct Step {
+        LineSplice::Kind kind;
+        qsizetype first;
+        KeptLines removed, inserted;
+        TextPosition caretBefore, caretAfter;
+        qint64 bytes;
+        bool wholeText; // its sides are every line before and after it
+    };
+
     bool continuesLastStep(const LineSplice &splice) const;
     void splice(qsizetype first, qsizetype removed, const QStringList &inserted);
     void makeRoom(qint64 bytes);
+    bool worthPacking(const QStringList &lines) const;
+    void packHiddenTexts();
+    void takePackedTexts();
 
     static constexpr std::size_t nowhere = std::size_t(-1);
 
     QStringList m_lines;
-    std::vector<LineSplice> m_steps; // oldest first; those from m_done on are undone
+    std::vector<Step> m_steps; // oldest first; those from m_done on are undone
     std::size_t m_done = 0;
     std::size_t m_unchangedAt = 0; // the number of steps done when marked; nowhere once forgotten
     qint64 m_historyBytes = 0;
+    // A list being packed, held so that no other list takes its place in memory.
+    struct Packing {
+        QStringList lines;
+        std::shared_ptr<const PackedLines> packed;
+        std::atomic<bool> done = false;
+    };
+    std::vector<std::shared_ptr<Packing>> m_packing;
+    QTimer m_packingCheck;
 };

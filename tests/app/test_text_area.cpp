@@ -13,6 +13,18 @@ class TestMemo : public QObject {
 
     static constexpr qint64 defaultUndoLimit = qint64(256) << 20;
 
+    static void command(TextLines &text, const QStringList &lines)
+    {
+        text.apply(LineSplice{0, text.lines(), lines, {}, {}, LineSplice::Kind::Command});
+    }
+
+    // The texts being packed are taken in.
+    static void settle(TextLines &text)
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE(text.textsBeingPacked(), 0);
+    }
+
 private slots:
     void cleanup() { TextArea::setUndoHistoryLimit(defaultUndoLimit); }
     void linesComeBackUnchanged_data()
@@ -398,6 +410,109 @@ private slots:
         memo.forgetHistory();
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(large.isDetached());
+    }
+
+    // A text of many short lines that is out of sight is kept packed (2 bytes a
+    // character and 8 a line, against some 60 a line as a list) and comes back
+    // exactly; long lines, few lines and lines shared with the text on show are
+    // not worth it.
+    void hiddenTextsComeBackExactly_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("packedAfterCommand");
+        QTest::addColumn<int>("packedAfterUndo");
+        const QStringList odd{"", QString::fromUtf16(u"a\u00A0b\u2028c"),
+                              QString::fromUtf16(u"\U0001F600\t"), "x"};
+        const auto lines = [&odd](qsizetype count, qsizetype length, QChar letter) {
+            QStringList made = odd;
+            while (made.size() < count)
+                made << QString(made.size() % length, letter);
+            return made;
+        };
+        const QStringList shortLines = lines(3000, 20, u'p');
+        QStringList mostlyKept = shortLines;
+        for (qsizetype i = 0; i < mostlyKept.size(); i += 10)
+            mostlyKept[i] = "changed";
+        QTest::newRow("short lines") << shortLines << lines(3000, 20, u'q') << 1 << 2;
+        QTest::newRow("long lines") << lines(3000, 90, u'p') << lines(3000, 90, u'q') << 0 << 0;
+        QTest::newRow("few lines") << lines(500, 20, u'p') << lines(500, 20, u'q') << 0 << 0;
+        QTest::newRow("lines the command kept") << shortLines << mostlyKept << 0 << 0;
+    }
+
+    void hiddenTextsComeBackExactly()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(int, packedAfterCommand);
+        QFETCH(int, packedAfterUndo);
+        TextLines text;
+        command(text, before);
+        text.forgetHistory();
+        command(text, after);
+        settle(text);
+        QCOMPARE(text.packedTexts(), packedAfterCommand);
+        QVERIFY(text.undo());
+        QCOMPARE(text.lines(), before);
+        settle(text);
+        QCOMPARE(text.packedTexts(), packedAfterUndo);
+        QVERIFY(text.redo());
+        QCOMPARE(text.lines(), after);
+        QVERIFY(text.undo());
+        QCOMPARE(text.lines(), before);
+    }
+
+    // Steps taken while a text is being packed, or a history forgotten then,
+    // leave every text as it was.
+    void stepsWhilePackingKeepTheTexts()
+    {
+        QStringList before, after;
+        for (int i = 0; i < 2000; ++i) {
+            before << QString::number(i);
+            after << QString::number(-i);
+        }
+        TextLines text;
+        command(text, before);
+        command(text, after);
+        QVERIFY(text.undo()); // the text being packed is on show again
+        QCOMPARE(text.lines(), before);
+        settle(text);
+        QVERIFY(text.redo());
+        QCOMPARE(text.lines(), after);
+        QVERIFY(text.undo());
+        QCOMPARE(text.lines(), before);
+        QVERIFY(text.undo());
+        QCOMPARE(text.lines(), QStringList());
+        QVERIFY(text.redo());
+        QCOMPARE(text.lines(), before);
+        command(text, after);
+        text.forgetHistory();
+        settle(text);
+        QCOMPARE(text.packedTexts(), 0);
+        QCOMPARE(text.lines(), after);
+    }
+
+    // A text two steps share, made by one command and replaced by the next, is
+    // packed once, and every step still goes back and forth exactly.
+    void aTextTwoStepsShareIsPackedOnce()
+    {
+        QStringList texts[3];
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 2000; ++i)
+                texts[k] << QString::number(i * 3 + k);
+        TextLines text;
+        for (const QStringList &lines : texts)
+            command(text, lines);
+        settle(text);
+        QCOMPARE(text.packedTexts(), 2); // the first two texts, each held by two steps
+        for (int k = 1; k >= 0; --k) {
+            QVERIFY(text.undo());
+            QCOMPARE(text.lines(), texts[k]);
+        }
+        for (int k = 1; k < 3; ++k) {
+            QVERIFY(text.redo());
+            QCOMPARE(text.lines(), texts[k]);
+        }
     }
 
     void startingAfreshKeepsTheOneEmptyLine()

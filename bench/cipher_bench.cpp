@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <random>
@@ -157,6 +158,20 @@ QStringList sampleText(qint64 units, bool latin1Only, std::uint32_t seed = 7)
         lines << line;
     }
     return lines;
+}
+
+// Lines as long as the given ones, every code unit written: what storing a
+// command's result costs before any work on it.
+QStringList linesLike(const QStringList &lines)
+{
+    QStringList made;
+    made.reserve(lines.size());
+    for (const QString &line : lines) {
+        QString same(line.size(), Qt::Uninitialized);
+        std::memset(static_cast<void *>(same.data()), 'A', 2 * std::size_t(same.size()));
+        made << same;
+    }
+    return made;
 }
 
 const char *nameOf(Mode mode)
@@ -368,6 +383,11 @@ void libraryFigures(const QString &program)
     std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s %6s\n", "mode",
                 "pass", "noise", "encipher", "decipher", "x first", "x first", "/ gpg", "/ gpg",
                 "/ ossl", "/ ossl", "fresh", "warm/f", "4k/f");
+    struct OutputOnly {
+        Row row;
+        double ciphertextPerPlaintext, writeRate, firstRate;
+    };
+    std::vector<OutputOnly> outputOnly;
     for (const Row &row : rows()) {
         const QStringList &plain = row.mode == Mode::Photon ? latin1Text : unicodeText;
         const double mb = megabytes(codeUnits(plain));
@@ -378,6 +398,7 @@ void libraryFigures(const QString &program)
                 cipher,
                 quantum::encrypt(s, row.mode, row.password, plain, row.noise, oneThread()).lines);
         });
+        const double write = processorSecondsOf([&] { return linesLike(cipher); });
         QStringList back;
         const double dec = processorSecondsOf([&] {
             return std::exchange(
@@ -426,7 +447,22 @@ void libraryFigures(const QString &program)
             fresh ? qPrintable(QString::number(*fresh, 'f', 1)) : "-",
             qPrintable(ratio(warmPair, fresh)), qPrintable(ratio(warmPair, freshPlain)),
             back == plain ? "" : "  (round trip failed)");
+        outputOnly.push_back({row, double(codeUnits(cipher)) / double(codeUnits(plain)), mb / write,
+                              sampleMb / refEnc});
     }
+
+    std::printf("\nThe ciphertext alone: MB/s of plaintext if Encrypt did nothing but allocate "
+                "and fill lines as long as its ciphertext's\n(best of 9, in turns), beside 100 "
+                "times the routines as first written.\n");
+    std::printf("%-9s %4s %-7s | %12s | %10s %10s\n", "mode", "pass", "noise", "cipher/plain",
+                "write only", "100x first");
+    for (const OutputOnly &o : outputOnly)
+        std::printf("%-9s %4d %-7s | %12.1f | %10.1f %10.1f\n", nameOf(o.row.mode),
+                    int(o.row.password.size()),
+                    o.row.mode == Mode::Proton ? "-"
+                    : o.row.noise              ? "Quantum"
+                                               : "off",
+                    o.ciphertextPerPlaintext, o.writeRate, 100 * o.firstRate);
 }
 
 // Each mode on 1 and 2 threads, by the clock on the wall: the threads share

@@ -223,7 +223,12 @@ private:
         step.click();
         QApplication::processEvents(); // the repaint
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        // At rest: the texts the undo history let go of are freed on another thread.
+        // At rest: the undo history packs texts out of sight and frees those it
+        // lets go of on other threads.
+        do {
+            QThreadPool::globalInstance()->waitForDone();
+            QTest::qWait(5);
+        } while (m_form.textArea->isPackingHistory());
         QThreadPool::globalInstance()->waitForDone();
         const qint64 after = memoUnits();
         Row row;

@@ -1,6 +1,8 @@
 // Electron's digits, a vector of blocks at a time (see lane_arithmetic.h for
 // how the file is included): one lane per block, so the running sums of the
-// noise are vector sums too, and no table is read but the 64 digits.
+// noise are vector sums too, and no table is read but the 64 digits. The
+// noise of each residue is worked in 16-bit lanes where two vectors of blocks
+// are at hand.
 #pragma once
 
 #include "cipher/block_residues_lanes.h"
@@ -20,7 +22,7 @@ namespace {
 QUANTUM_LANES_TARGET inline V noisyElectron(const EncipherTables::Residue &r, V a, V tk, V late,
                                             float up213, float up31)
 {
-    // Every factor here is below 2^15, every sum below 2^16.
+    // Every factor here is below 2^15, every sum below 2^20.
     const V modulus = Lanes::set(r.modulus);
     const V rest = smallRemainder(Lanes::add(tk, shortTimes(a, r.weight213)), 213, up213);
     const V e =
@@ -33,80 +35,154 @@ QUANTUM_LANES_TARGET inline V noisyElectron(const EncipherTables::Residue &r, V 
     return Lanes::subWhere(Lanes::gt(v, Lanes::set(4095)), v, bChoices);
 }
 
+// The same in 16-bit lanes, which hold the blocks of two groups, with tk
+// the same modulo 213. With a (below 317) taken mod 213 first, every value
+// stays below 2^16, tk + w*a the largest.
+QUANTUM_LANES_TARGET inline V noisyElectronPairs(const EncipherTables::Residue &r, V a, V &tk,
+                                                 V late)
+{
+    static_assert(212 + EncipherTables::maxResidues * 212 + 212 * 212 < 1 << 16);
+    constexpr ShortDivisor by213 = shortDivisor(213), by31 = shortDivisor(31);
+    const auto &h = r.halves;
+    const V a213 = Lanes::min16(a, Lanes::sub16(a, every16(213)));
+    tk = Lanes::add16(tk, a213);
+    const V rest =
+        shortRemainder(Lanes::add16(tk, Lanes::mullo16(a213, Lanes::set(h.weight213))), by213);
+    const V e = Lanes::add16(Lanes::add16(Lanes::mullo16(rest, Lanes::set(h.weight31)),
+                                          Lanes::mullo16(a, Lanes::set(h.modulusPlusOne))),
+                             Lanes::add16(late, Lanes::set(h.constant)));
+    const V ek = shortRemainder(e, by31);
+    const V modulus = Lanes::set(h.modulus);
+    const V v = Lanes::add16(Lanes::add16(a, Lanes::set(h.shift)), Lanes::mullo16(modulus, ek));
+    const V beyond = Lanes::gt16(a, Lanes::set(h.roomRest));
+    const V bChoices = Lanes::sub16(Lanes::set(h.roomSpan), Lanes::bitAnd(beyond, modulus));
+    return Lanes::sub16(v, Lanes::bitAnd(Lanes::gt16(v, every16(4095)), bChoices));
+}
+
+// Takes the residues of blocks first .. first+n-1 into a and carries the
+// running sums past them; with the noise, reads the clock and gives the
+// running values each of the blocks starts from: tk mod 213 and the late
+// share of ek.
+struct BlockStarts {
+    V tk, late;
+};
+
 template <bool Noise>
-QUANTUM_LANES_TARGET void drawElectronBlocks(const EncipherTables &t, const BlockSource &source,
-                                             qsizetype blocks, RunningSums &sums, NoiseClock &clock,
-                                             ClockShare &share, char16_t *out)
+QUANTUM_LANES_TARGET inline BlockStarts
+takeGroup(const EncipherTables &t, const BlockSource &source, qsizetype first, int n, V *a,
+          RunningSums &sums, NoiseClock *clock = nullptr, ClockShare *share = nullptr)
 {
     const int count = static_cast<int>(t.residues.size());
-    const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
+    V byteSum;
+    groupResidues(t, source, first, n, a, byteSum);
+    V residueSum = Lanes::zero();
+    for (int j = 0; j < count; ++j)
+        residueSum = Lanes::add(residueSum, a[j]);
+
+    // t counts each block's own bytes, the residue sum the residues of the
+    // blocks before it.
+    const V bytesSoFar = Lanes::runningSums(byteSum);
+    const V residuesSoFar = Lanes::runningSums(residueSum);
+    BlockStarts starts{Lanes::zero(), Lanes::zero()};
+    if constexpr (Noise) {
+        // Each sum here is below 2^20.
+        static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
+        const V t213 =
+            smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213, up213);
+        const V t31 =
+            smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31, up31);
+        const V residues213 = smallRemainder(plus(Lanes::sub(residuesSoFar, residueSum),
+                                                  static_cast<std::int32_t>(sums.residues213)),
+                                             213, up213);
+        starts.tk =
+            smallRemainder(Lanes::add(plus(times(t213, t.offset213), 7), residues213), 213, up213);
+        const auto clockShare = static_cast<std::int32_t>(share->of(clock->now(n)));
+        starts.late = smallRemainder(plus(Lanes::add(t31, t31), clockShare), 31, up31);
+    }
+    sums.addToT(Lanes::lastLane(bytesSoFar));
+    sums.addToResidues(Lanes::lastLane(residuesSoFar));
+    return starts;
+}
+
+// Low digit in the first byte, high digit in the third: each 32-bit lane
+// the pair of code units of a value below 4096.
+QUANTUM_LANES_TARGET inline V digitPair(V v)
+{
+    const V indices =
+        Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16));
+    return Lanes::bitAnd(Lanes::base64Digits(indices), Lanes::set(0x00FF00FF));
+}
+
+QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const BlockSource &source,
+                                            qsizetype blocks, RunningSums &sums, char16_t *out)
+{
+    const int count = static_cast<int>(t.residues.size());
     V a[EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
-
     for (qsizetype first = 0; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
-        V byteSum;
-        groupResidues(t, source, first, n, a, byteSum);
-        V residueSum = Lanes::zero();
+        takeGroup<false>(t, source, first, n, a, sums);
         for (int j = 0; j < count; ++j)
-            residueSum = Lanes::add(residueSum, a[j]);
-
-        // The running values each block starts from: t counts its own bytes,
-        // the residue sum the residues of the blocks before it.
-        const V bytesSoFar = Lanes::runningSums(byteSum);
-        const V residuesSoFar = Lanes::runningSums(residueSum);
-        V tk = Lanes::zero(), late = Lanes::zero();
-        if constexpr (Noise) {
-            // Each sum here is below 2^20.
-            const V t213 =
-                smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213, up213);
-            const V t31 =
-                smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31, up31);
-            const V residues213 = smallRemainder(plus(Lanes::sub(residuesSoFar, residueSum),
-                                                      static_cast<std::int32_t>(sums.residues213)),
-                                                 213, up213);
-            tk = smallRemainder(Lanes::add(plus(times(t213, t.offset213), 7), residues213), 213,
-                                up213);
-            const auto clockShare = static_cast<std::int32_t>(share.of(clock.now(n)));
-            late = smallRemainder(plus(Lanes::add(t31, t31), clockShare), 31, up31);
-        }
-        sums.addToT(Lanes::lastLane(bytesSoFar));
-        sums.addToResidues(Lanes::lastLane(residuesSoFar));
-
-        for (int j = 0; j < count; ++j) {
-            const EncipherTables::Residue &r = t.residues[j];
-            V v;
-            if constexpr (Noise) {
-                tk = Lanes::add(tk, a[j]);
-                v = noisyElectron(r, a[j], tk, late, up213, up31);
-            } else {
-                v = plus(a[j], r.shift);
-            }
-            // Low digit in the first byte, high digit in the third: each
-            // lane is the pair of code units.
-            const V indices =
-                Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16));
-            pairs[j] = Lanes::bitAnd(Lanes::base64Digits(indices), Lanes::set(0x00FF00FF));
-        }
+            pairs[j] = digitPair(plus(a[j], t.residues[j].shift));
         writePairs(pairs, count, n, out + 2 * count * first, 2 * count * (blocks - first));
+    }
+}
+
+// Two groups of blocks at a time, whose noise is worked in 16-bit lanes; a
+// last group alone (all of a short line's blocks, often) in 32-bit lanes,
+// which then do half the work.
+QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const BlockSource &source,
+                                            qsizetype blocks, RunningSums &sums, NoiseClock &clock,
+                                            ClockShare &share, char16_t *out)
+{
+    const int count = static_cast<int>(t.residues.size());
+    V a[2][EncipherTables::maxResidues];
+    V pairs[2][EncipherTables::maxResidues];
+    qsizetype first = 0;
+    for (; blocks - first > Lanes::count; first += 2 * Lanes::count) {
+        const int n =
+            static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first - Lanes::count));
+        const BlockStarts starts =
+            takeGroup<true>(t, source, first, Lanes::count, a[0], sums, &clock, &share);
+        const BlockStarts next =
+            takeGroup<true>(t, source, first + Lanes::count, n, a[1], sums, &clock, &share);
+        V tk = Lanes::narrow(starts.tk, next.tk);
+        const V late = Lanes::narrow(starts.late, next.late);
+        for (int j = 0; j < count; ++j) {
+            const V v =
+                noisyElectronPairs(t.residues[j], Lanes::narrow(a[0][j], a[1][j]), tk, late);
+            // Low digit in the first byte of each 16-bit lane, high digit in the second.
+            const V digits = Lanes::base64Digits(
+                Lanes::bitOr(Lanes::bitAnd(v, every16(63)), Lanes::shl16(Lanes::shr16(v, 6), 8)));
+            pairs[0][j] = Lanes::widenFirst(digits);
+            pairs[1][j] = Lanes::widenSecond(digits);
+        }
+        const qsizetype room = 2 * count * (blocks - first);
+        writePairs(pairs[0], count, Lanes::count, out + 2 * count * first, room);
+        writePairs(pairs[1], count, n, out + 2 * count * (first + Lanes::count),
+                   room - 2 * count * Lanes::count);
+    }
+    if (first < blocks) {
+        static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
+        const int n = static_cast<int>(blocks - first);
+        BlockStarts starts = takeGroup<true>(t, source, first, n, a[0], sums, &clock, &share);
+        for (int j = 0; j < count; ++j) {
+            starts.tk = Lanes::add(starts.tk, a[0][j]);
+            pairs[0][j] = digitPair(
+                noisyElectron(t.residues[j], a[0][j], starts.tk, starts.late, up213, up31));
+        }
+        writePairs(pairs[0], count, n, out + 2 * count * first, 2 * count * (blocks - first));
     }
 }
 
 QUANTUM_LANES_TARGET void advanceElectron(const EncipherTables &t, const BlockSource &source,
                                           qsizetype blocks, RunningSums &sums)
 {
-    const int count = static_cast<int>(t.residues.size());
     V a[EncipherTables::maxResidues];
-    for (qsizetype first = 0; first < blocks; first += Lanes::count) {
-        const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
-        V byteSum;
-        groupResidues(t, source, first, n, a, byteSum);
-        V residueSum = Lanes::zero();
-        for (int j = 0; j < count; ++j)
-            residueSum = Lanes::add(residueSum, a[j]);
-        sums.addToT(Lanes::lastLane(Lanes::runningSums(byteSum)));
-        sums.addToResidues(Lanes::lastLane(Lanes::runningSums(residueSum)));
-    }
+    for (qsizetype first = 0; first < blocks; first += Lanes::count)
+        takeGroup<false>(t, source, first,
+                         static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first)), a,
+                         sums);
 }
 
 QUANTUM_LANES_TARGET void drawElectron(const EncipherTables &t, const BlockSource &source,
@@ -114,9 +190,9 @@ QUANTUM_LANES_TARGET void drawElectron(const EncipherTables &t, const BlockSourc
                                        NoiseClock &clock, ClockShare &share, char16_t *out)
 {
     if (noise)
-        drawElectronBlocks<true>(t, source, blocks, sums, clock, share, out);
+        drawNoisyElectron(t, source, blocks, sums, clock, share, out);
     else
-        drawElectronBlocks<false>(t, source, blocks, sums, clock, share, out);
+        drawPlainElectron(t, source, blocks, sums, out);
 }
 
 } // namespace

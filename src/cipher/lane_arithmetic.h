@@ -5,6 +5,7 @@
 // unnamed namespace, so each instruction set's file has its own copy.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,12 @@ using M = Lanes::M;
 QUANTUM_LANES_TARGET inline V plus(V a, std::int32_t b)
 {
     return Lanes::add(a, Lanes::set(b));
+}
+
+// x (below 2^16) in every 16-bit lane.
+QUANTUM_LANES_TARGET inline V every16(std::int32_t x)
+{
+    return Lanes::set16(static_cast<std::int16_t>(x));
 }
 
 QUANTUM_LANES_TARGET inline V times(V a, std::int32_t b)
@@ -71,6 +78,31 @@ QUANTUM_LANES_TARGET inline V wideRemainder(V x, std::int32_t d, float reciproca
     const V q = Lanes::truncate(Lanes::fmul(Lanes::toFloat(x), Lanes::fset(reciprocal)));
     const V near = Lanes::add(Lanes::sub(x, Lanes::mullo(q, Lanes::set(d))), Lanes::set(4 * d));
     return remainder(near, d, reciprocal);
+}
+
+// A divisor from 2 to 2^15 for shortRemainder, with 2^(16+shift)/d rounded
+// down, which stays below 2^16 as 2^shift is below d.
+struct ShortDivisor {
+    std::int16_t d;
+    std::uint16_t multiplier;
+    int shift;
+};
+
+constexpr ShortDivisor shortDivisor(int d)
+{
+    const int shift = std::bit_width(static_cast<unsigned>(d - 1)) - 1;
+    return {static_cast<std::int16_t>(d), static_cast<std::uint16_t>((1u << (16 + shift)) / d),
+            shift};
+}
+
+// x mod d in each 16-bit lane, x below 2^16: the quotient by the multiplier is
+// exact or one short, and one subtraction, kept where it does not wrap, settles
+// it.
+QUANTUM_LANES_TARGET inline V shortRemainder(V x, ShortDivisor d)
+{
+    const V q = Lanes::shr16(Lanes::mulhi16(x, every16(d.multiplier)), d.shift);
+    const V r = Lanes::sub16(x, Lanes::mullo16(q, every16(d.d)));
+    return Lanes::min16(r, Lanes::sub16(r, every16(d.d)));
 }
 
 // Writes items of `blocks` blocks, block after block: item k of block l is

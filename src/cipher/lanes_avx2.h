@@ -42,8 +42,20 @@ struct Lanes8 {
     QUANTUM_AVX2 static V sra(V a, int n) { return _mm256_sra_epi32(a, _mm_cvtsi32_si128(n)); }
 
     QUANTUM_AVX2 static V set16(std::int16_t x) { return _mm256_set1_epi16(x); }
+    QUANTUM_AVX2 static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
     QUANTUM_AVX2 static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    QUANTUM_AVX2 static V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    // The high halves of the unsigned products, and the unsigned minimum.
+    QUANTUM_AVX2 static V mulhi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    QUANTUM_AVX2 static V min16(V a, V b) { return _mm256_min_epu16(a, b); }
     QUANTUM_AVX2 static V shr16(V a, int n) { return _mm256_srl_epi16(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX2 static V shl16(V a, int n) { return _mm256_sll_epi16(a, _mm_cvtsi32_si128(n)); }
+    // The lanes of a and b, each below 2^16, as 16-bit lanes of one vector;
+    // widenFirst and widenSecond give back the bytes of those of a and of b,
+    // each byte widened to 16 bits.
+    QUANTUM_AVX2 static V narrow(V a, V b) { return _mm256_packus_epi32(a, b); }
+    QUANTUM_AVX2 static V widenFirst(V x) { return _mm256_unpacklo_epi8(x, zero()); }
+    QUANTUM_AVX2 static V widenSecond(V x) { return _mm256_unpackhi_epi8(x, zero()); }
     QUANTUM_AVX2 static V gt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     QUANTUM_AVX2 static V eq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
 

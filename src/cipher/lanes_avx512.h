@@ -44,8 +44,20 @@ struct Lanes16 {
 
     // The same on 16-bit halves; comparisons give all-ones halves.
     QUANTUM_AVX512 static V set16(std::int16_t x) { return _mm512_set1_epi16(x); }
+    QUANTUM_AVX512 static V add16(V a, V b) { return _mm512_add_epi16(a, b); }
     QUANTUM_AVX512 static V sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
+    QUANTUM_AVX512 static V mullo16(V a, V b) { return _mm512_mullo_epi16(a, b); }
+    // The high halves of the unsigned products, and the unsigned minimum.
+    QUANTUM_AVX512 static V mulhi16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
+    QUANTUM_AVX512 static V min16(V a, V b) { return _mm512_min_epu16(a, b); }
     QUANTUM_AVX512 static V shr16(V a, int n) { return _mm512_srl_epi16(a, _mm_cvtsi32_si128(n)); }
+    QUANTUM_AVX512 static V shl16(V a, int n) { return _mm512_sll_epi16(a, _mm_cvtsi32_si128(n)); }
+    // The lanes of a and b, each below 2^16, as 16-bit lanes of one vector;
+    // widenFirst and widenSecond give back the bytes of those of a and of b,
+    // each byte widened to 16 bits.
+    QUANTUM_AVX512 static V narrow(V a, V b) { return _mm512_packus_epi32(a, b); }
+    QUANTUM_AVX512 static V widenFirst(V x) { return _mm512_unpacklo_epi8(x, zero()); }
+    QUANTUM_AVX512 static V widenSecond(V x) { return _mm512_unpackhi_epi8(x, zero()); }
     QUANTUM_AVX512 static V gt16(V a, V b)
     {
         return _mm512_movm_epi16(_mm512_cmpgt_epi16_mask(a, b));

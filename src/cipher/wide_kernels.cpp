@@ -47,10 +47,19 @@ std::optional<EncipherTables> encipherTables(const Key &key)
         r.shift = shift;
         r.weight213 = key.noiseWeights[j] % 213;
         r.weight31 = (b + key.noiseWeights[j]) % 31;
-        r.modulusPlusOne = b + 1;
-        r.constant = b + 2 * (j - 1);
+        r.modulusPlusOne = (b + 1) % 31;
+        r.constant = (b + 2 * (j - 1)) % 31;
         r.roomRest = (4095 - shift) % b;
         r.roomSpan = b * ((4095 - shift) / b + 1);
+        const auto twice = [](std::int32_t x) { return x | x << 16; };
+        r.halves = {twice(b),
+                    twice(shift),
+                    twice(r.weight213),
+                    twice(r.weight31),
+                    twice(r.modulusPlusOne),
+                    twice(r.constant),
+                    twice(r.roomRest),
+                    twice(r.roomSpan)};
         r.photonConstant = b * j + 3 * j + b;
         r.photonBounded = (256 - (b - 1)) / b < 5;
         std::int32_t power = 1;

@@ -34,10 +34,15 @@ struct EncipherTables {
         // Electron's noise
         std::int32_t weight213;      // noise weight w mod 213
         std::int32_t weight31;       // (b + w) mod 31
-        std::int32_t modulusPlusOne; // b + 1
-        std::int32_t constant;       // b + 2(j-1)
+        std::int32_t modulusPlusOne; // (b + 1) mod 31
+        std::int32_t constant;       // (b + 2(j-1)) mod 31
         std::int32_t roomRest;       // (4095 - shift) mod b
         std::int32_t roomSpan;       // b * ((4095 - shift) div b + 1)
+        // The same, and b and the shift, in both halves for 16-bit lanes.
+        struct {
+            std::int32_t modulus, shift, weight213, weight31, modulusPlusOne, constant, roomRest,
+                roomSpan;
+        } halves;
         // Photon's noise
         std::int32_t photonConstant; // b*j + 3j + b
         bool photonBounded;          // some a leaves fewer than five values of ek below 256

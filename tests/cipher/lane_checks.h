@@ -24,3 +24,8 @@ int firstWrongTableEntryAvx512(int size);
 // top bit set for every other byte), or -1.
 int firstWrongBase64ValueAvx2();
 int firstWrongBase64ValueAvx512();
+
+// The first x below 2^16 whose 16-bit remainder by d (shortRemainder) differs
+// from x % d, or -1.
+int firstWrongShortRemainderAvx2(int d);
+int firstWrongShortRemainderAvx512(int d);

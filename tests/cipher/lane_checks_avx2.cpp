@@ -18,6 +18,11 @@ qint64 firstWrongRemainderAvx2(int d, qint64 from, qint64 to, RemainderKind kind
     return quantum::firstWrongRemainder(d, from, to, kind);
 }
 
+int firstWrongShortRemainderAvx2(int d)
+{
+    return quantum::firstWrongShortRemainder(d);
+}
+
 int firstWrongTableEntryAvx2(int size)
 {
     return quantum::firstWrongTableEntry(size);
@@ -31,6 +36,11 @@ int firstWrongBase64ValueAvx2()
 #else
 
 qint64 firstWrongRemainderAvx2(int, qint64, qint64, RemainderKind)
+{
+    return -1;
+}
+
+int firstWrongShortRemainderAvx2(int)
 {
     return -1;
 }

@@ -18,6 +18,11 @@ qint64 firstWrongRemainderAvx512(int d, qint64 from, qint64 to, RemainderKind ki
     return quantum::firstWrongRemainder(d, from, to, kind);
 }
 
+int firstWrongShortRemainderAvx512(int d)
+{
+    return quantum::firstWrongShortRemainder(d);
+}
+
 int firstWrongTableEntryAvx512(int size)
 {
     return quantum::firstWrongTableEntry(size);
@@ -31,6 +36,11 @@ int firstWrongBase64ValueAvx512()
 #else
 
 qint64 firstWrongRemainderAvx512(int, qint64, qint64, RemainderKind)
+{
+    return -1;
+}
+
+int firstWrongShortRemainderAvx512(int)
 {
     return -1;
 }

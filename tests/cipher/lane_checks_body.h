@@ -25,6 +25,22 @@ QUANTUM_LANES_TARGET qint64 firstWrongRemainder(int d, qint64 from, qint64 to, R
     return -1;
 }
 
+QUANTUM_LANES_TARGET int firstWrongShortRemainder(int d)
+{
+    constexpr int units = 2 * Lanes::count;
+    alignas(64) std::uint16_t x[units];
+    alignas(64) std::uint16_t r[units];
+    for (int first = 0; first < 1 << 16; first += units) {
+        for (int i = 0; i < units; ++i)
+            x[i] = static_cast<std::uint16_t>(first + i);
+        Lanes::store(r, shortRemainder(Lanes::load(x), shortDivisor(d)));
+        for (int i = 0; i < units; ++i)
+            if (r[i] != x[i] % d)
+                return x[i];
+    }
+    return -1;
+}
+
 QUANTUM_LANES_TARGET int firstWrongTableEntry(int size)
 {
     std::uint8_t table[128];

@@ -69,6 +69,26 @@ private slots:
         QCOMPARE(wrong, qint64(-1));
     }
 
+    // The 16-bit remainder over all of its range, for the divisors the noise
+    // takes and the edges of the range of divisors.
+    void shortRemaindersAreExact_data()
+    {
+        QTest::addColumn<InstructionSet>("set");
+        QTest::addColumn<int>("divisor");
+        for (InstructionSet set : {InstructionSet::avx2, InstructionSet::avx512})
+            for (int d : {2, 3, 31, 127, 128, 129, 213, 255, 256, 317, 4099, 32767, 32768})
+                QTest::addRow("%s: mod %d", quantum::nameOf(set), d) << set << d;
+    }
+    void shortRemaindersAreExact()
+    {
+        QFETCH(InstructionSet, set);
+        QFETCH(int, divisor);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        QCOMPARE(set == InstructionSet::avx2 ? firstWrongShortRemainderAvx2(divisor)
+                                             : firstWrongShortRemainderAvx512(divisor),
+                 -1);
+    }
+
     // Every size of table the digit alphabets give and the edges of its parts.
     void tableLookupsReadEveryEntry_data()
     {

@@ -253,6 +253,7 @@ private:
     // The best of two runs, on the text the command met.
     static double engineSeconds(const Step &step)
     {
+        const LargeHeapSteps steps; // as the window's commands run
         double best = 1e30;
         for (int run = 0; run < 2; ++run) {
             QElapsedTimer timer;
@@ -417,7 +418,7 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
         restartWithHugePageHeap(argv); // as the program starts
-        growHeapsInLargeSteps();
+        keepHeapTopsSmall();
         QApplication app(argc, argv);
         Child child(QString::fromLatin1(argv[2]), std::atoi(argv[3]));
         return child.run();

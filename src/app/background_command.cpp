@@ -1,6 +1,7 @@
 #include "app/background_command.h"
 
 #include "app/progress_dialog.h"
+#include "process/heap_pages.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -115,6 +116,7 @@ bool runInBackground(QWidget *window, const QString &command,
                      [&] { dialog.setProgress(done.load(), total.load()); });
 
     running = true;
+    const LargeHeapSteps largeSteps;
     thread.start();
     if (progressDelay() == 0)
         showProgress();

@@ -41,9 +41,24 @@ void restartWithHugePageHeap(char **argv)
         unsetenv("GLIBC_TUNABLES");
 }
 
-void growHeapsInLargeSteps()
+// M_TOP_PAD is what a heap grows by beyond the need of the moment and what
+// it keeps free at its top (glibc's default 128 KB); setting it also fixes
+// the thresholds.
+void keepHeapTopsSmall()
+{
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, 128 << 10);
+#endif
+}
+
+LargeHeapSteps::LargeHeapSteps()
 {
 #ifdef __GLIBC__
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
+}
+
+LargeHeapSteps::~LargeHeapSteps()
+{
+    keepHeapTopsSmall();
 }

@@ -23,5 +23,20 @@ void restartWithHugePageHeap(char **argv);
 // Whole-text commands run on threads of their own, and glibc grows a thread's
 // heap a little at a time: the kernel then backs it with 4 KB pages, each
 // faulted in alone, and a command spent most of its time there. Grown 64 MB at
-// a time, the heaps get huge pages as the main one does. Call it first in main.
-void growHeapsInLargeSteps();
+// a time, the heaps get huge pages as the main one does. But a heap also keeps
+// as much free memory at its top as it grows by, and malloc_trim leaves the
+// tops of thread heaps alone: so the heaps grow in large steps only while a
+// LargeHeapSteps lives (a command's work), and keep little free at their top
+// otherwise, so that what a command no longer needs goes back to the system.
+class LargeHeapSteps {
+public:
+    LargeHeapSteps();
+    ~LargeHeapSteps();
+    LargeHeapSteps(const LargeHeapSteps &) = delete;
+    LargeHeapSteps &operator=(const LargeHeapSteps &) = delete;
+};
+
+// Heaps keep little free at their top (128 KB), and glibc's thresholds of
+// trimming stay where they start instead of rising with the largest block
+// freed. Call it first in main.
+void keepHeapTopsSmall();

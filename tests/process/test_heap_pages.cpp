@@ -16,6 +16,7 @@ private slots:
     void programStartsAgainWithTheTunable_data();
     void programStartsAgainWithTheTunable();
     void threadHeapsGrowInLargeSteps();
+    void threadHeapsGiveFreedMemoryBack();
 };
 
 void HeapPagesTest::tunables_data()
@@ -81,7 +82,7 @@ void HeapPagesTest::threadHeapsGrowInLargeSteps()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer's allocator stands in for glibc's");
 #endif
-    growHeapsInLargeSteps();
+    const LargeHeapSteps steps;
     const std::size_t before = mallinfo2().arena;
     std::latch allAllocated(5);
     std::latch measured(1);
@@ -101,6 +102,32 @@ void HeapPagesTest::threadHeapsGrowInLargeSteps()
         thread.join();
     QVERIFY2(during - before >= std::size_t(64) << 20,
              qPrintable(QStringLiteral("grew by %1 bytes").arg(during - before)));
+}
+
+// Memory a thread took in large steps and freed once they are over leaves its
+// heap, all but a little; a heap would otherwise keep 64 MB free at its top.
+void HeapPagesTest::threadHeapsGiveFreedMemoryBack()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator stands in for glibc's");
+#endif
+    keepHeapTopsSmall();
+    const std::size_t before = mallinfo2().arena;
+    std::size_t during = 0;
+    std::thread([&during] {
+        std::vector<std::vector<char>> blocks(100'000);
+        {
+            const LargeHeapSteps steps;
+            for (std::vector<char> &block : blocks)
+                block.resize(1'000);
+            during = mallinfo2().arena;
+        }
+        blocks = {};
+    }).join();
+    const auto grown = qint64(during) - qint64(before);
+    const auto kept = qint64(mallinfo2().arena) - qint64(before);
+    QVERIFY2(grown >= qint64(64) << 20, qPrintable(QStringLiteral("grew by %1 bytes").arg(grown)));
+    QVERIFY2(kept < qint64(8) << 20, qPrintable(QStringLiteral("kept %1 bytes").arg(kept)));
 }
 
 QTEST_GUILESS_MAIN(HeapPagesTest)

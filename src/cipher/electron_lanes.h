@@ -59,14 +59,15 @@ QUANTUM_LANES_TARGET inline V noisyElectronPairs(const EncipherTables::Residue &
     return Lanes::sub16(v, Lanes::bitAnd(Lanes::gt16(v, every16(4095)), bChoices));
 }
 
-// Takes the residues of blocks first .. first+n-1 into a and carries the
-// running sums past them; with the noise, reads the clock and gives the
-// running values each of the blocks starts from: tk mod 213 and the late
-// share of ek.
+// The running values each block of a group starts from: tk mod 213 and the
+// late share of ek.
 struct BlockStarts {
     V tk, late;
 };
 
+// Takes the residues of blocks first .. first+n-1 into a and carries the
+// running sums past them; with the noise, reads the clock and gives the
+// blocks' starts.
 template <bool Noise>
 QUANTUM_LANES_TARGET inline BlockStarts
 takeGroup(const EncipherTables &t, const BlockSource &source, qsizetype first, int n, V *a,

@@ -144,14 +144,5 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
     }
 }
 
-// The same for items of one code unit each.
-template <typename Unit>
-inline void writeUnits(const std::uint32_t *values, int items, int blocks, Unit *out)
-{
-    for (int l = 0; l < blocks; ++l, out += items)
-        for (int k = 0; k < items; ++k)
-            out[k] = static_cast<Unit>(values[k * Lanes::count + l]);
-}
-
 } // namespace
 } // namespace quantum

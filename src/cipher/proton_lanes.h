@@ -14,8 +14,10 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
 {
     const int count = static_cast<int>(t.residues.size()); // odd: the last pair has a filler
     const int units = (count + 1) / 2;
+    static_assert((EncipherTables::maxResidues + 1) / 2 <= Lanes::UnitPlacement::maxItems);
     V a[EncipherTables::maxResidues];
-    alignas(64) std::uint32_t unitsOf[EncipherTables::maxResidues * Lanes::count];
+    V unitsOf[(EncipherTables::maxResidues + 1) / 2];
+    const typename Lanes::UnitPlacement placement(units);
 
     for (qsizetype first = 0; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
@@ -24,11 +26,10 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
         for (int p = 0; p < units; ++p) {
             // Residues x and x+1 in one code unit, x+1 the filler 0 in the last.
             const V low = 2 * p + 1 < count ? a[2 * p + 1] : Lanes::zero();
-            const V unit =
+            unitsOf[p] =
                 Lanes::add(shortTimes(a[2 * p], t.radix), plus(low, t.residues[2 * p].shift + 256));
-            Lanes::store(unitsOf + p * Lanes::count, unit);
         }
-        writeUnits(unitsOf, units, n, out + units * first);
+        placement.write(unitsOf, n, out + units * first);
     }
 }
 

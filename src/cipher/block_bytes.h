@@ -8,7 +8,38 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quantum {
+
+// The low byte of each code unit; false when a code unit is above U+00FF.
+inline bool lowBytes(const char16_t *units, qsizetype count, std::uint8_t *bytes)
+{
+    char16_t high = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time: one at a time this was a tenth of Photon's work.
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        seen = _mm_or_si128(seen, _mm_or_si128(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + i),
+                         _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)));
+    }
+    const __m128i highBytes = _mm_andnot_si128(low, seen);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) != 0xFFFF)
+        high = 0x100;
+#endif
+    for (; i < count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(units[i]);
+        high |= units[i];
+    }
+    return high <= 0xFF;
+}
 
 // The bytes of one line, cut into blocks of `length` bytes masked with the key
 // stream: byte k of a block becomes (stream[k] xor byte) mod 256. Past the
@@ -36,14 +67,9 @@ public:
     // One byte per code unit (Photon); false when a code unit is above U+00FF.
     bool loadLowBytes(const QString &line)
     {
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.constData());
         prepare(line.size());
-        char16_t high = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            m_bytes[i] = static_cast<std::uint8_t>(units[i]);
-            high |= units[i];
-        }
-        return high <= 0xFF;
+        return lowBytes(reinterpret_cast<const char16_t *>(line.constData()), line.size(),
+                        m_bytes.data());
     }
 
     // The masked words of block b; returns the sum of its masked bytes.

@@ -536,6 +536,33 @@ private slots:
         }
     }
 
+    void photonTakesLatin1Only_data()
+    {
+        QTest::addColumn<int>("at");
+        // In the first, a middle and the last of the lines' whole 16-unit
+        // chunks, on their edges, and in the units past them.
+        for (int at : {0, 7, 15, 16, 31, 32, 47, 48, 52})
+            QTest::addRow("unit %d", at) << at;
+    }
+    void photonTakesLatin1Only()
+    {
+        QFETCH(int, at);
+        auto s = fixture::startedState();
+        const QString latin1Line(53, QChar(u'\u00FF'));
+        for (char16_t beyond : {u'\u0100', u'\uFF00', u'\u8000', u'\uFFFF'}) {
+            QString line = latin1Line;
+            line[at] = QChar(beyond);
+            const CipherOutcome left = encipher(s, Mode::Photon, "latin", {line});
+            QCOMPARE(left.results, std::vector{LineResult::BeyondLatin1});
+            QCOMPARE(left.lines, QStringList{line});
+        }
+        QString line = latin1Line;
+        line[at] = QChar(u'\u0001');
+        const CipherOutcome taken = encipher(s, Mode::Photon, "latin", {line});
+        QCOMPARE(taken.results, std::vector{LineResult::Enciphered});
+        QCOMPARE(decipher(s, Mode::Photon, "latin", taken.lines).lines, QStringList{line});
+    }
+
     void longestLines_data()
     {
         QTest::addColumn<Mode>("mode");

@@ -7,6 +7,7 @@
 
 #include "cipher/block_residues_lanes.h"
 #include "cipher/electron_noise.h"
+#include "cipher/item_writing_lanes.h"
 #include "cipher/noise_clock.h"
 
 #include <algorithm>
@@ -125,7 +126,8 @@ QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const Block
         takeGroup<false>(t, source, first, n, a, sums);
         for (int j = 0; j < count; ++j)
             pairs[j] = digitPair(plus(a[j], t.residues[j].shift));
-        writePairs(pairs, count, n, out + 2 * count * first, 2 * count * (blocks - first));
+        writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
+                        2 * count * (blocks - first));
     }
 }
 
@@ -138,7 +140,7 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
 {
     const int count = static_cast<int>(t.residues.size());
     V a[2][EncipherTables::maxResidues];
-    V pairs[2][EncipherTables::maxResidues];
+    V pairs[EncipherTables::maxResidues];
     qsizetype first = 0;
     for (; blocks - first > Lanes::count; first += 2 * Lanes::count) {
         const int n =
@@ -153,15 +155,14 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
             const V v =
                 noisyElectronPairs(t.residues[j], Lanes::narrow(a[0][j], a[1][j]), tk, late);
             // Low digit in the first byte of each 16-bit lane, high digit in the second.
-            const V digits = Lanes::base64Digits(
+            pairs[j] = Lanes::base64Digits(
                 Lanes::bitOr(Lanes::bitAnd(v, every16(63)), Lanes::shl16(Lanes::shr16(v, 6), 8)));
-            pairs[0][j] = Lanes::widenFirst(digits);
-            pairs[1][j] = Lanes::widenSecond(digits);
         }
         const qsizetype room = 2 * count * (blocks - first);
-        writePairs(pairs[0], count, Lanes::count, out + 2 * count * first, room);
-        writePairs(pairs[1], count, n, out + 2 * count * (first + Lanes::count),
-                   room - 2 * count * Lanes::count);
+        writeDigitPairs(t, pairs, ItemLayout::firstOfNarrowed, count, Lanes::count,
+                        out + 2 * count * first, room);
+        writeDigitPairs(t, pairs, ItemLayout::secondOfNarrowed, count, n,
+                        out + 2 * count * (first + Lanes::count), room - 2 * count * Lanes::count);
     }
     if (first < blocks) {
         static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
@@ -169,10 +170,11 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
         BlockStarts starts = takeGroup<true>(t, source, first, n, a[0], sums, &clock, &share);
         for (int j = 0; j < count; ++j) {
             starts.tk = Lanes::add(starts.tk, a[0][j]);
-            pairs[0][j] = digitPair(
+            pairs[j] = digitPair(
                 noisyElectron(t.residues[j], a[0][j], starts.tk, starts.late, up213, up31));
         }
-        writePairs(pairs[0], count, n, out + 2 * count * first, 2 * count * (blocks - first));
+        writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
+                        2 * count * (blocks - first));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "cipher/vector_target.h"
 
+#include <array>
 #include <cstdint>
 
 #if defined(QUANTUM_AVX2)
@@ -131,27 +132,8 @@ struct Lanes8 {
         _mm256_maskstore_epi32(static_cast<int *>(p), firstLanes(n), v);
     }
 
-    // Writes items of one code unit each (below 2^16) of up to eight
-    // blocks, block after block: item k of block l is lane l of rows[k].
-    class UnitPlacement {
-    public:
-        static constexpr int maxItems = 32;
-
-        explicit UnitPlacement(int items) : m_items(items) {}
-
-        QUANTUM_AVX2 void write(const V *rows, int blocks, char16_t *out) const
-        {
-            alignas(32) std::uint32_t values[maxItems][count];
-            for (int k = 0; k < m_items; ++k)
-                store(values[k], rows[k]);
-            for (int l = 0; l < blocks; ++l, out += m_items)
-                for (int k = 0; k < m_items; ++k)
-                    out[k] = static_cast<char16_t>(values[k][l]);
-        }
-
-    private:
-        int m_items;
-    };
+    // No 16-bit permutes across the vector: see Lanes16::placeItems.
+    static constexpr bool placesItems = false;
 
     // Tables of 16 bytes in each 128-bit half; a wider table is read as
     // several of them (see its lookup).

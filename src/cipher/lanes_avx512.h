@@ -6,7 +6,9 @@
 
 #include "cipher/alphabets.h"
 #include "cipher/vector_target.h"
+#include "cipher/wide_kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -148,82 +150,53 @@ struct Lanes16 {
         _mm512_mask_storeu_epi32(p, static_cast<__mmask16>((1u << n) - 1), v);
     }
 
-    // Writes items of one code unit each (below 2^16) of up to sixteen
-    // blocks, block after block: item k of block l is lane l of rows[k]. The
-    // rows are packed two to a vector of code units, and each vector of the
-    // output is picked out of them by permutes of two packed vectors each, far
-    // fewer instructions than a store per code unit.
-    class UnitPlacement {
-    public:
-        static constexpr int maxItems = 32;
-
-        QUANTUM_AVX512 explicit UnitPlacement(int items)
-            : m_items(items), m_packed((items + 1) / 2), m_pairs((m_packed + 1) / 2)
-        {
-            // Unit j of the output is item j % items of block j / items: code
-            // unit 16 * (j % items) + j / items of the packed rows. The quotient
-            // by the multiplier is exact, as j is below 2^9 and items at most 32.
-            const V items16 = set16(static_cast<std::int16_t>(items));
-            const V multiplier = set16(static_cast<std::int16_t>(65536 / items + 1));
-            for (int v = 0; v < m_packed; ++v) {
-                const V j = _mm512_add_epi16(load(unitNumbers.data()),
-                                             set16(static_cast<std::int16_t>(32 * v)));
-                const V q = items == 1 ? j : _mm512_mulhi_epu16(j, multiplier);
-                const V r = _mm512_sub_epi16(j, _mm512_mullo_epi16(q, items16));
-                const V source = _mm512_add_epi16(_mm512_slli_epi16(r, 4), q);
-                m_sources[v] = source;
-                // Each permute reads 64 code units, two packed vectors.
-                const V pair = _mm512_srli_epi16(source, 6);
-                for (int t = 0; t < m_pairs; ++t)
-                    m_from[v][t] =
-                        _mm512_cmpeq_epi16_mask(pair, set16(static_cast<std::int16_t>(t)));
-            }
+    // Items of 16 bits of up to sixteen blocks, a vector of 32 after the
+    // other in the order given, handed to store(vector, items, count): the
+    // two bytes of item k of block l are bytes packing[2l] and packing[2l+1]
+    // of rows[k], and packing[32 + 2l] and packing[33 + 2l] are 64 more. Each
+    // vector is picked out of the packed rows by permutes of two packed
+    // vectors each: for a few items a block, far fewer instructions than a
+    // transpose or a store per item.
+    static constexpr bool placesItems = true;
+    template <typename Store>
+    QUANTUM_AVX512 static void placeItems(const ItemOrder &order, const V *rows, V packing,
+                                          int blocks, Store store)
+    {
+        V packed[ItemOrder::maxItems / 2 + 1];
+        for (int p = 0; p < order.vectors; ++p)
+            packed[p] = _mm512_permutex2var_epi8(
+                rows[2 * p], packing, 2 * p + 1 < order.items ? rows[2 * p + 1] : zero());
+        packed[order.vectors] = zero();
+        const int total = blocks * order.items;
+        const std::uint32_t *from = order.from.data();
+        for (int v = 0; 32 * v < total; ++v, from += order.pairs) {
+            const V sources = load(order.sources.data() + 32 * v);
+            V items = _mm512_maskz_permutex2var_epi16(from[0], packed[0], sources, packed[1]);
+            for (int t = 1; t < order.pairs; ++t)
+                items =
+                    _mm512_or_si512(items, _mm512_maskz_permutex2var_epi16(
+                                               from[t], packed[2 * t], sources, packed[2 * t + 1]));
+            store(v, items, std::min(32, total - 32 * v));
         }
-
-        QUANTUM_AVX512 void write(const V *rows, int blocks, char16_t *out) const
-        {
-            // Code unit l of a packed vector is lane l of the first row, unit
-            // 16 + l lane l of the second: the low halves of the lanes.
-            const V lowHalves = load(lowHalfNumbers.data());
-            V packed[maxItems / 2 + 1];
-            for (int p = 0; p < m_packed; ++p)
-                packed[p] = _mm512_permutex2var_epi16(
-                    rows[2 * p], lowHalves, 2 * p + 1 < m_items ? rows[2 * p + 1] : zero());
-            packed[m_packed] = zero();
-            const int total = blocks * m_items;
-            for (int v = 0; 32 * v < total; ++v) {
-                V units = _mm512_maskz_permutex2var_epi16(m_from[v][0], packed[0], m_sources[v],
-                                                          packed[1]);
-                for (int t = 1; t < m_pairs; ++t)
-                    units = _mm512_or_si512(
-                        units, _mm512_maskz_permutex2var_epi16(m_from[v][t], packed[2 * t],
-                                                               m_sources[v], packed[2 * t + 1]));
-                const int left = total - 32 * v;
-                if (left >= 32)
-                    store(out + 32 * v, units);
-                else
-                    _mm512_mask_storeu_epi16(out + 32 * v, (__mmask32(1) << left) - 1, units);
-            }
-        }
-
-    private:
-        static constexpr auto unitNumbers = [] {
-            std::array<std::uint16_t, 32> n{};
-            for (int i = 0; i < 32; ++i)
-                n[i] = static_cast<std::uint16_t>(i);
-            return n;
-        }();
-        static constexpr auto lowHalfNumbers = [] {
-            std::array<std::uint16_t, 32> n{};
-            for (int i = 0; i < 32; ++i)
-                n[i] = static_cast<std::uint16_t>(2 * i);
-            return n;
-        }();
-
-        int m_items, m_packed, m_pairs;
-        V m_sources[maxItems / 2];
-        __mmask32 m_from[maxItems / 2][maxItems / 4];
-    };
+    }
+    // The first n code units of v at p.
+    QUANTUM_AVX512 static void storeUnits(char16_t *p, V v, int n)
+    {
+        if (n >= 32)
+            store(p, v);
+        else
+            _mm512_mask_storeu_epi16(p, (__mmask32(1) << n) - 1, v);
+    }
+    // Each byte of the first or second half of v as a code unit.
+    QUANTUM_AVX512 static V unitsOfFirstBytes(V v)
+    {
+        return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+    }
+    QUANTUM_AVX512 static V unitsOfSecondBytes(V v)
+    {
+        // The zero-masked form: GCC 12 warns of the plain one's undefined source.
+        return _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(__mmask8(0xFF), v, 1));
+    }
 
     // Byte tables indexed by each byte of a vector: table[i] for i below the
     // table's size; bytes with other values give some byte of no meaning.

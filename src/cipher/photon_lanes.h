@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cipher/block_residues_lanes.h"
+#include "cipher/item_writing_lanes.h"
 #include "cipher/noise_clock.h"
 #include "cipher/photon_clock.h"
 
@@ -68,7 +69,8 @@ QUANTUM_LANES_TARGET void drawPhotonBlocks(const EncipherTables &t, const BlockS
                 Lanes::bitOr(Lanes::shr(v, 4), Lanes::shl(Lanes::bitAnd(v, Lanes::set(15)), 16));
             pairs[j] = Lanes::bitAnd(Lanes::lookup(hex, indices), Lanes::set(0x00FF00FF));
         }
-        writePairs(pairs, count, n, out + 2 * count * first, 2 * count * (blocks - first));
+        writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
+                        2 * count * (blocks - first));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cipher/block_residues_lanes.h"
+#include "cipher/item_writing_lanes.h"
 
 #include <algorithm>
 
@@ -14,10 +15,8 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
 {
     const int count = static_cast<int>(t.residues.size()); // odd: the last pair has a filler
     const int units = (count + 1) / 2;
-    static_assert((EncipherTables::maxResidues + 1) / 2 <= Lanes::UnitPlacement::maxItems);
     V a[EncipherTables::maxResidues];
     V unitsOf[(EncipherTables::maxResidues + 1) / 2];
-    const typename Lanes::UnitPlacement placement(units);
 
     for (qsizetype first = 0; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
@@ -29,7 +28,7 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
             unitsOf[p] =
                 Lanes::add(shortTimes(a[2 * p], t.radix), plus(low, t.residues[2 * p].shift + 256));
         }
-        placement.write(unitsOf, n, out + units * first);
+        writeCodeUnits(t, unitsOf, units, n, out + units * first);
     }
 }
 

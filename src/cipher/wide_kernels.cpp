@@ -27,6 +27,38 @@ const WideKernels *wideKernels(InstructionSet set)
     return avx512Kernels();
 }
 
+ItemOrder itemOrder(int items)
+{
+    ItemOrder o;
+    o.items = items;
+    o.vectors = (items + 1) / 2;
+    o.pairs = (o.vectors + 1) / 2;
+    o.sources.resize(32 * static_cast<std::size_t>(o.vectors));
+    o.from.assign(static_cast<std::size_t>(o.vectors * o.pairs), 0);
+    for (int j = 0; j < 32 * o.vectors; ++j) {
+        const int source = j % items * 16 + j / items;
+        o.sources[j] = static_cast<std::uint16_t>(source);
+        if (j < 16 * items) // past them, the last vector's items have no source
+            o.from[j / 32 * o.pairs + source / 64] |= 1u << (j % 32);
+    }
+    return o;
+}
+
+namespace {
+
+std::optional<ItemOrder> itemOrderUpTo(int items, int most)
+{
+    return items <= most ? std::optional(itemOrder(items)) : std::nullopt;
+}
+
+// Placing items takes permutes that grow with the square of the items a
+// block has, a transpose of digit pairs only with their number: from 12 pairs
+// on (passwords of 5 characters and more) the transpose is as fast or faster.
+// Code units have no transpose.
+constexpr int mostPairsPlaced = 11;
+
+} // namespace
+
 std::optional<EncipherTables> encipherTables(const Key &key)
 {
     if (key.lastModulus - 1 > EncipherTables::maxResidues ||
@@ -74,6 +106,9 @@ std::optional<EncipherTables> encipherTables(const Key &key)
     }
     for (int d = 0; d < 16; ++d)
         t.hex[d] = static_cast<std::uint8_t>(hexDigits()[d]);
+    const int count = static_cast<int>(t.residues.size());
+    t.unitOrder = itemOrderUpTo((count + 1) / 2, ItemOrder::maxItems);
+    t.pairOrder = itemOrderUpTo(count, mostPairsPlaced);
     return t;
 }
 

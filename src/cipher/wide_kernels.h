@@ -17,6 +17,25 @@ class ClockShare;
 class NoiseClock;
 struct RunningSums;
 
+// The order in which kernels that write sixteen blocks by permutes take
+// their items of 16 bits each (a code unit, or two digit bytes): with the
+// rows of items packed two to a vector of 32 items, row k's item of block l
+// is packed item 16k + l, and item j of the output is item j % items of block
+// j / items.
+struct ItemOrder {
+    static constexpr int maxItems = 32; // of a block
+
+    int items = 0;
+    int vectors = 0; // of 32 items, packed or written: (items + 1) / 2
+    int pairs = 0;   // of packed vectors, one permute reading a pair
+    // [vector * 32 + i]: the packed item that item i of the output vector is
+    std::vector<std::uint16_t> sources;
+    // [vector * pairs + pair]: bit i where item i of the vector is in that pair
+    std::vector<std::uint32_t> from;
+};
+
+ItemOrder itemOrder(int items);
+
 // What the vector kernels need of one command to encipher, the same for
 // every block: per residue j = 2..lastModulus its modulus, the powers of 256
 // that turn a block's bytes into it, its key stream shift and the values of
@@ -54,6 +73,9 @@ struct EncipherTables {
     std::int32_t offset213 = 0;         // Electron: the noise offset mod 213
     std::array<std::uint8_t, 16> hex{}; // Photon: the hexadecimal digits
     std::int32_t radix = 0;             // Proton: the radix of a residue pair
+    // Proton's code units, or the digit pairs of the others, where a block
+    // has few enough of them (none for more than ItemOrder::maxItems).
+    std::optional<ItemOrder> unitOrder, pairOrder;
 };
 
 // The tables of the key; none when its blocks are too large for the kernels.

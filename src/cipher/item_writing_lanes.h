@@ -1,0 +1,99 @@
+// A group's items written out block after block (see lane_arithmetic.h for
+// how the file is included): by permutes where the lanes have them and a
+// block has few items, by transposes or one at a time otherwise.
+#pragma once
+
+#include "cipher/wide_kernels.h"
+
+#include <array>
+
+namespace quantum {
+namespace {
+
+// Where the two bytes of a block's item lie in a row.
+enum class ItemLayout {
+    lowHalf,          // the low half of the block's lane: a code unit
+    digitUnits,       // bytes 0 and 2 of the block's lane: two digits as code units
+    firstOfNarrowed,  // the 16-bit lane where Lanes::narrow put the block's lane
+    secondOfNarrowed, // of its first vector, or of its second
+};
+
+// The packing index of Lanes16::placeItems for the layout.
+template <typename L = Lanes> QUANTUM_LANES_TARGET inline typename L::V packingOf(ItemLayout layout)
+{
+    static constexpr auto indices = [] {
+        std::array<std::array<std::uint8_t, 64>, 4> n{};
+        for (int i = 0; i < 32; ++i) {
+            // Narrowing puts four lanes of the first vector, then four of the
+            // second, in each 128 bits.
+            const int l = i % 16, second = i / 16 * 64;
+            const int narrowed = second + 2 * (l / 4 * 8 + l % 4);
+            const int at[4][2] = {{second + 4 * l, second + 4 * l + 1},
+                                  {second + 4 * l, second + 4 * l + 2},
+                                  {narrowed, narrowed + 1},
+                                  {narrowed + 8, narrowed + 9}};
+            for (int layout = 0; layout < 4; ++layout)
+                for (int b = 0; b < 2; ++b)
+                    n[layout][2 * i + b] = static_cast<std::uint8_t>(at[layout][b]);
+        }
+        return n;
+    }();
+    return L::load(indices[static_cast<int>(layout)].data());
+}
+
+// Writes items of one code unit each (below 2^16) of `blocks` blocks, block
+// after block: item k of block l is lane l of rows[k].
+template <typename L = Lanes>
+QUANTUM_LANES_TARGET inline void writeCodeUnits(const EncipherTables &t, const V *rows, int items,
+                                                int blocks, char16_t *out)
+{
+    if constexpr (L::placesItems) {
+        if (t.unitOrder) {
+            L::placeItems(*t.unitOrder, rows, packingOf(ItemLayout::lowHalf), blocks,
+                          [&](int v, V units, int n)
+                              QUANTUM_LANES_TARGET { L::storeUnits(out + 32 * v, units, n); });
+            return;
+        }
+    }
+    alignas(64) std::uint32_t values[EncipherTables::maxResidues][L::count];
+    for (int k = 0; k < items; ++k)
+        L::store(values[k], rows[k]);
+    for (int l = 0; l < blocks; ++l, out += items)
+        for (int k = 0; k < items; ++k)
+            out[k] = static_cast<char16_t>(values[k][l]);
+}
+
+// Writes items of two digit bytes each, as two code units, of `blocks`
+// blocks, block after block: item k of block l lies in rows[k] as the layout
+// says, digitUnits with the other bytes of the lane zero. `room` code units
+// from out may be written.
+template <typename L = Lanes>
+QUANTUM_LANES_TARGET inline void writeDigitPairs(const EncipherTables &t, const V *rows,
+                                                 ItemLayout layout, int items, int blocks,
+                                                 char16_t *out, qsizetype room)
+{
+    if constexpr (L::placesItems) {
+        if (t.pairOrder) {
+            L::placeItems(*t.pairOrder, rows, packingOf(layout), blocks,
+                          [&](int v, V pairs, int n) QUANTUM_LANES_TARGET {
+                              L::storeUnits(out + 64 * v, L::unitsOfFirstBytes(pairs), 2 * n);
+                              if (n > 16)
+                                  L::storeUnits(out + 64 * v + 32, L::unitsOfSecondBytes(pairs),
+                                                2 * n - 32);
+                          });
+            return;
+        }
+    }
+    if (layout == ItemLayout::digitUnits) {
+        writePairs(rows, items, blocks, out, room);
+        return;
+    }
+    V pairs[EncipherTables::maxResidues];
+    for (int k = 0; k < items; ++k)
+        pairs[k] = layout == ItemLayout::firstOfNarrowed ? L::widenFirst(rows[k])
+                                                         : L::widenSecond(rows[k]);
+    writePairs(pairs, items, blocks, out, room);
+}
+
+} // namespace
+} // namespace quantum

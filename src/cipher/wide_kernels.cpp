@@ -94,6 +94,8 @@ std::optional<EncipherTables> encipherTables(const Key &key)
                     twice(r.roomSpan)};
         r.photonConstant = b * j + 3 * j + b;
         r.photonBounded = (256 - (b - 1)) / b < 5;
+        r.photonFactor5 = twice((b + 2) % 5);
+        r.photonConstant5 = twice(r.photonConstant % 5);
         std::int32_t power = 1;
         for (int p = 0; p < t.bytePairs; ++p) {
             const std::int32_t low = power;

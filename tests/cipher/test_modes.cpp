@@ -305,6 +305,44 @@ private slots:
         }
     }
 
+    void noiseFollowsTheClockAsTheScalarPathDoes_data() { addModesAndVectorSets(); }
+    void noiseFollowsTheClockAsTheScalarPathDoes()
+    {
+        // The clock is read every 4096 blocks, and the vector paths draw two
+        // groups at once: a reading that changes between those two groups
+        // must reach each as the scalar path reads it.
+        QFETCH(Mode, mode);
+        QFETCH(InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        const auto ticking = [] {
+            auto s = fixture::startedState();
+            s.clock = [reading = 0]() mutable {
+                ++reading;
+                return quantum::Moment{46000 + reading, 0.1 + 0.0731 * reading};
+            };
+            return s;
+        };
+        auto wide = ticking(), narrow = ticking();
+        const Key key = quantum::scheduleKey("abc", wide);
+        quantum::scheduleKey("abc", narrow);
+        std::mt19937 random(fixture::seed());
+        // Blocks of 3 bytes: a first line of one group, so that the readings
+        // come inside a pair of groups of the second line, where both paths
+        // take them (a group shares one reading).
+        const auto line = [&](int bytes) {
+            return mode == Mode::Photon ? fixture::textFrom(random, bytes, latin1)
+                                        : fixture::mixedText(random, bytes / 2).left(bytes / 2);
+        };
+        const int group = set == InstructionSet::avx512 ? 16 : 8;
+        const QStringList lines{line(3 * group), line(3 * 4096 * 3 + 100)};
+        const CipherOutcome fast =
+            inSet(set, [&] { return encipherInMode(key, wide, mode, lines, true); });
+        const CipherOutcome slow = inSet(
+            InstructionSet::scalar, [&] { return encipherInMode(key, narrow, mode, lines, true); });
+        QCOMPARE(fast.results, slow.results);
+        QCOMPARE(fast.lines, slow.lines);
+    }
+
     void decipheringVectorPathsMatchTheScalarPath_data() { addModesAndVectorSets(); }
     void decipheringVectorPathsMatchTheScalarPath()
     {

@@ -156,11 +156,12 @@ struct Lanes16 {
     // of rows[k], and packing[32 + 2l] and packing[33 + 2l] are 64 more. Each
     // vector is picked out of the packed rows by permutes of two packed
     // vectors each: for a few items a block, far fewer instructions than a
-    // transpose or a store per item.
+    // transpose or a store per item. Inlined: as a call of its own it cost
+    // Photon 7 %.
     static constexpr bool placesItems = true;
     template <typename Store>
-    QUANTUM_AVX512 static void placeItems(const ItemOrder &order, const V *rows, V packing,
-                                          int blocks, Store store)
+    QUANTUM_AVX512 [[gnu::always_inline]] static void
+    placeItems(const ItemOrder &order, const V *rows, V packing, int blocks, Store store)
     {
         V packed[ItemOrder::maxItems / 2 + 1];
         for (int p = 0; p < order.vectors; ++p)

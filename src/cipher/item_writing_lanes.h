@@ -6,6 +6,7 @@
 #include "cipher/wide_kernels.h"
 
 #include <array>
+#include <cstring>
 
 namespace quantum {
 namespace {
@@ -55,13 +56,23 @@ QUANTUM_LANES_TARGET inline void writeCodeUnits(const EncipherTables &t, const V
             return;
         }
     }
-    alignas(64) std::uint32_t values[EncipherTables::maxResidues][L::count];
-    for (int k = 0; k < items; ++k)
-        L::store(values[k], rows[k]);
+    // One code unit at a time, read from the rows where they lie.
+    const auto *lanes = reinterpret_cast<const unsigned char *>(rows);
     for (int l = 0; l < blocks; ++l, out += items)
-        for (int k = 0; k < items; ++k)
-            out[k] = static_cast<char16_t>(values[k][l]);
+        for (int k = 0; k < items; ++k) {
+            std::uint32_t unit;
+            std::memcpy(&unit, lanes + sizeof(V) * k + 4 * l, 4);
+            out[k] = static_cast<char16_t>(unit);
+        }
 }
+
+// The digit bytes of one of the two groups in a narrowed row, as code units.
+struct WidenFirst {
+    QUANTUM_LANES_TARGET V operator()(V row) const { return Lanes::widenFirst(row); }
+};
+struct WidenSecond {
+    QUANTUM_LANES_TARGET V operator()(V row) const { return Lanes::widenSecond(row); }
+};
 
 // Writes items of two digit bytes each, as two code units, of `blocks`
 // blocks, block after block: item k of block l lies in rows[k] as the layout
@@ -84,15 +95,12 @@ QUANTUM_LANES_TARGET inline void writeDigitPairs(const EncipherTables &t, const 
             return;
         }
     }
-    if (layout == ItemLayout::digitUnits) {
+    if (layout == ItemLayout::digitUnits)
         writePairs(rows, items, blocks, out, room);
-        return;
-    }
-    V pairs[EncipherTables::maxResidues];
-    for (int k = 0; k < items; ++k)
-        pairs[k] = layout == ItemLayout::firstOfNarrowed ? L::widenFirst(rows[k])
-                                                         : L::widenSecond(rows[k]);
-    writePairs(pairs, items, blocks, out, room);
+    else if (layout == ItemLayout::firstOfNarrowed)
+        writePairs(rows, items, blocks, out, room, WidenFirst{});
+    else
+        writePairs(rows, items, blocks, out, room, WidenSecond{});
 }
 
 } // namespace

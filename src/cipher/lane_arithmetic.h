@@ -112,8 +112,13 @@ QUANTUM_LANES_TARGET inline V shortRemainder(V x, ShortDivisor d)
 // the room, the lanes past them overwritten later: by the next block, or,
 // where a block has more items than a vector, by the next block's first
 // vector of items, which is why the last vector of items goes first.
+// take(rows[k]) is what is written of row k.
+struct SameRow {
+    QUANTUM_LANES_TARGET V operator()(V row) const { return row; }
+};
+template <typename Take = SameRow>
 QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks, char16_t *out,
-                                            qsizetype room)
+                                            qsizetype room, Take take = {})
 {
     V columns[Lanes::count];
     for (int first = (items - 1) / Lanes::count * Lanes::count; first >= 0; first -= Lanes::count) {
@@ -122,7 +127,7 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
             // A row or two left over: cheaper one pair at a time.
             alignas(64) std::uint32_t pairs[2][Lanes::count];
             for (int k = 0; k < n; ++k)
-                Lanes::store(pairs[k], rows[first + k]);
+                Lanes::store(pairs[k], take(rows[first + k]));
             for (int l = 0; l < blocks; ++l)
                 for (int k = 0; k < n; ++k)
                     std::memcpy(out + 2 * (l * items + first + k), &pairs[k][l],
@@ -131,7 +136,7 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
         }
 #pragma GCC unroll 16
         for (int k = 0; k < Lanes::count; ++k)
-            columns[k] = k < n ? rows[first + k] : Lanes::zero();
+            columns[k] = k < n ? take(rows[first + k]) : Lanes::zero();
         Lanes::transpose(columns);
 #pragma GCC unroll 16
         for (int l = 0; l < blocks; ++l) {

@@ -43,10 +43,11 @@ template <typename L = Lanes> QUANTUM_LANES_TARGET inline typename L::V packingO
 }
 
 // Writes items of one code unit each (below 2^16) of `blocks` blocks, block
-// after block: item k of block l is lane l of rows[k].
+// after block: item k of block l is lane l of rows[k]. `room` code units
+// from out may be written.
 template <typename L = Lanes>
 QUANTUM_LANES_TARGET inline void writeCodeUnits(const EncipherTables &t, const V *rows, int items,
-                                                int blocks, char16_t *out)
+                                                int blocks, char16_t *out, qsizetype room)
 {
     if constexpr (L::placesItems) {
         if (t.unitOrder) {
@@ -56,14 +57,12 @@ QUANTUM_LANES_TARGET inline void writeCodeUnits(const EncipherTables &t, const V
             return;
         }
     }
-    // One code unit at a time, read from the rows where they lie.
-    const auto *lanes = reinterpret_cast<const unsigned char *>(rows);
-    for (int l = 0; l < blocks; ++l, out += items)
-        for (int k = 0; k < items; ++k) {
-            std::uint32_t unit;
-            std::memcpy(&unit, lanes + sizeof(V) * k + 4 * l, 4);
-            out[k] = static_cast<char16_t>(unit);
-        }
+    // Two units to a lane, each pair of rows in one, for the transpose.
+    V pairs[(EncipherTables::maxResidues + 1) / 2];
+    for (int p = 0; 2 * p < items; ++p)
+        pairs[p] =
+            2 * p + 1 < items ? L::bitOr(rows[2 * p], L::shl(rows[2 * p + 1], 16)) : rows[2 * p];
+    writePairs(pairs, (items + 1) / 2, items, blocks, out, room);
 }
 
 // The digit bytes of one of the two groups in a narrowed row, as code units.
@@ -96,11 +95,11 @@ QUANTUM_LANES_TARGET inline void writeDigitPairs(const EncipherTables &t, const 
         }
     }
     if (layout == ItemLayout::digitUnits)
-        writePairs(rows, items, blocks, out, room);
+        writePairs(rows, items, 2 * items, blocks, out, room);
     else if (layout == ItemLayout::firstOfNarrowed)
-        writePairs(rows, items, blocks, out, room, WidenFirst{});
+        writePairs(rows, items, 2 * items, blocks, out, room, WidenFirst{});
     else
-        writePairs(rows, items, blocks, out, room, WidenSecond{});
+        writePairs(rows, items, 2 * items, blocks, out, room, WidenSecond{});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // unnamed namespace, so each instruction set's file has its own copy.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -105,11 +106,13 @@ QUANTUM_LANES_TARGET inline V shortRemainder(V x, ShortDivisor d)
     return Lanes::min16(r, Lanes::sub16(r, every16(d.d)));
 }
 
-// Writes items of `blocks` blocks, block after block: item k of block l is
-// lane l of rows[k], a pair of code units, the first in the low half. `room`
-// code units from out may be written. A partial store costs several whole
-// ones, so a block's items are stored as a whole vector wherever it fits in
-// the room, the lanes past them overwritten later: by the next block, or,
+// Writes items of `blocks` blocks, block after block, `stride` code units
+// apart: item k of block l is lane l of rows[k], a pair of code units, the
+// first in the low half. The stride is twice the items, or one less where the
+// last item's second unit is a filler, which the next block then covers.
+// `room` code units from out may be written. A partial store costs several
+// whole ones, so a block's items are stored as a whole vector wherever it fits
+// in the room, the lanes past them overwritten later: by the next block, or,
 // where a block has more items than a vector, by the next block's first
 // vector of items, which is why the last vector of items goes first.
 // take(rows[k]) is what is written of row k.
@@ -117,13 +120,13 @@ struct SameRow {
     QUANTUM_LANES_TARGET V operator()(V row) const { return row; }
 };
 template <typename Take = SameRow>
-QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks, char16_t *out,
-                                            qsizetype room, Take take = {})
+QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int stride, int blocks,
+                                            char16_t *out, qsizetype room, Take take = {})
 {
     V columns[Lanes::count];
     for (int first = (items - 1) / Lanes::count * Lanes::count; first >= 0; first -= Lanes::count) {
         const int n = items - first < Lanes::count ? items - first : Lanes::count;
-        if (n <= 2) {
+        if (n <= 2 && stride == 2 * items) {
             // A row or two left over: cheaper one pair at a time.
             alignas(64) std::uint32_t pairs[2][Lanes::count];
             for (int k = 0; k < n; ++k)
@@ -140,11 +143,19 @@ QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int blocks
         Lanes::transpose(columns);
 #pragma GCC unroll 16
         for (int l = 0; l < blocks; ++l) {
-            const qsizetype at = 2 * (l * items + first);
-            if (at + 2 * Lanes::count <= room)
+            const qsizetype at = qsizetype(l) * stride + 2 * first;
+            if (at + 2 * Lanes::count <= room) {
                 Lanes::store(out + at, columns[l]);
-            else
-                Lanes::storeFirst(out + at, columns[l], n);
+            } else {
+                // The last block: only what is in the room, a filler left out.
+                const int whole = static_cast<int>(std::min<qsizetype>(n, (room - at) / 2));
+                Lanes::storeFirst(out + at, columns[l], whole);
+                if (whole < n && at + 2 * whole < room) {
+                    alignas(64) std::uint32_t lanes[Lanes::count];
+                    Lanes::store(lanes, columns[l]);
+                    out[at + 2 * whole] = static_cast<char16_t>(lanes[whole]);
+                }
+            }
         }
     }
 }

@@ -28,7 +28,7 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
             unitsOf[p] =
                 Lanes::add(shortTimes(a[2 * p], t.radix), plus(low, t.residues[2 * p].shift + 256));
         }
-        writeCodeUnits(t, unitsOf, units, n, out + units * first);
+        writeCodeUnits(t, unitsOf, units, n, out + units * first, units * (blocks - first));
     }
 }
 

@@ -115,13 +115,16 @@ QUANTUM_LANES_TARGET inline V shortRemainder(V x, ShortDivisor d)
 // in the room, the lanes past them overwritten later: by the next block, or,
 // where a block has more items than a vector, by the next block's first
 // vector of items, which is why the last vector of items goes first.
-// take(rows[k]) is what is written of row k.
+// take(rows[k]) is what is written of row k. Inlined: as a call of its own,
+// which the compiler made it once it took a stride, Encrypt ran 2-3 % more
+// instructions with AVX2.
 struct SameRow {
     QUANTUM_LANES_TARGET V operator()(V row) const { return row; }
 };
 template <typename Take = SameRow>
-QUANTUM_LANES_TARGET inline void writePairs(const V *rows, int items, int stride, int blocks,
-                                            char16_t *out, qsizetype room, Take take = {})
+QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+writePairs(const V *rows, int items, int stride, int blocks, char16_t *out, qsizetype room,
+           Take take = {})
 {
     V columns[Lanes::count];
     for (int first = (items - 1) / Lanes::count * Lanes::count; first >= 0; first -= Lanes::count) {

@@ -83,7 +83,7 @@ QUANTUM_LANES_TARGET inline V noisyPhotonPairs(const EncipherTables::Residue &r,
         // it): the m from 1 to 5 with m*b <= 256 - a, at least one.
         const V room = Lanes::sub16(every16(256), a);
         V minusCount = Lanes::zero();
-        for (int m = 1; m <= std::min(5, 256 / r.modulus); ++m)
+        for (int m = 1; m <= r.photonMostCount; ++m)
             minusCount = Lanes::add16(minusCount, Lanes::gt16(room, every16(m * r.modulus - 1)));
         const V count = Lanes::sub16(Lanes::zero(), minusCount);
         const V countLess1 = Lanes::min16(count, Lanes::sub16(count, every16(1)));

@@ -94,6 +94,7 @@ std::optional<EncipherTables> encipherTables(const Key &key)
                     twice(r.roomSpan)};
         r.photonConstant = b * j + 3 * j + b;
         r.photonBounded = (256 - (b - 1)) / b < 5;
+        r.photonMostCount = std::min(5, 256 / b);
         r.photonFactor5 = twice((b + 2) % 5);
         r.photonConstant5 = twice(r.photonConstant % 5);
         std::int32_t power = 1;

@@ -65,6 +65,7 @@ struct EncipherTables {
         // Photon's noise
         std::int32_t photonConstant; // b*j + 3j + b
         bool photonBounded;          // some a leaves fewer than five values of ek below 256
+        int photonMostCount;         // of those values, at most: min(5, 256 div b)
         // For 16-bit lanes, in both halves: (b + 2) mod 5 and b*j + 3j + b mod 5.
         std::int32_t photonFactor5, photonConstant5;
     };

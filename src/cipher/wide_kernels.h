@@ -34,8 +34,6 @@ struct ItemOrder {
     std::vector<std::uint32_t> from;
 };
 
-ItemOrder itemOrder(int items);
-
 // What the vector kernels need of one command to encipher, the same for
 // every block: per residue j = 2..lastModulus its modulus, the powers of 256
 // that turn a block's bytes into it, its key stream shift and the values of

@@ -38,8 +38,17 @@ struct CipherOutcome {
     qsizetype count(LineResult result) const;
 };
 
-// The lines as given, every one Empty and nothing counted: where the work of
-// a command starts, and what a refused or cancelled command returns.
+// The lines as given, every one Empty and nothing counted: what a refused or
+// cancelled command returns.
 CipherOutcome untouchedOutcome(CipherMode mode, const QStringList &lines);
+
+// Where the work of a command starts when it writes most lines: room for
+// `lines` lines, none written yet, every one Empty. Copies of the lines given
+// would cost a reference each, only for the written lines to drop it again.
+CipherOutcome blankOutcome(CipherMode mode, qsizetype lines);
+
+// Every line the work did not write, as given: those with nothing to do and
+// those left as they were.
+void keepUnwrittenLines(CipherOutcome &outcome, const QStringList &lines);
 
 } // namespace quantum

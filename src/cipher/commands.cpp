@@ -84,7 +84,7 @@ CipherOutcome Encryption::next(const QStringList &lines, const RunOptions &optio
     keepWorkers(m_workers, threads,
                 [&] { return lineEncipherer(m_mode, *m_key, m_noise, m_state.clock); });
 
-    CipherOutcome outcome = untouchedOutcome(m_mode, lines);
+    CipherOutcome outcome = blankOutcome(m_mode, lines.size());
     const LineSink sink = sinkOf(outcome);
     PieceWork work;
     work.work = [&](int worker, qsizetype k, CarriedSums &sums) {
@@ -102,6 +102,7 @@ CipherOutcome Encryption::next(const QStringList &lines, const RunOptions &optio
                                       work);
     if (done.cancelled)
         return cancelledOutcome(m_mode, lines);
+    keepUnwrittenLines(outcome, lines);
     outcome.unitsRead = done.tally.read;
     outcome.unitsWritten = done.tally.written;
     m_state.byteSum = static_cast<qint64>(done.sums.bytes);
@@ -124,11 +125,11 @@ CipherOutcome Decryption::next(const QStringList &lines, const RunOptions &optio
     const int threads = pieces.threadsFor(options);
     keepWorkers(m_workers, threads, [&] { return lineDecipherer(m_mode, *m_key); });
 
-    CipherOutcome outcome = untouchedOutcome(m_mode, lines);
+    CipherOutcome outcome = blankOutcome(m_mode, lines.size());
     const LineSink sink = sinkOf(outcome);
     PieceWork work;
-    // A line that does not decipher keeps what the sink holds: the line as
-    // given, blanks and all.
+    // A line that does not decipher is given back as it came, blanks and
+    // all: the blanks are taken out only for the decipherer.
     work.work = [&](int worker, qsizetype k, CarriedSums &) {
         std::vector<QString> copies;
         return m_workers[worker]->decipher(withoutBlanks(pieces.piece(k), copies),
@@ -137,6 +138,7 @@ CipherOutcome Decryption::next(const QStringList &lines, const RunOptions &optio
     const PiecesDone done = runPieces(pieces, threads, options, {}, work);
     if (done.cancelled)
         return cancelledOutcome(m_mode, lines);
+    keepUnwrittenLines(outcome, lines);
     outcome.unitsRead = done.tally.read;
     outcome.unitsWritten = done.tally.written;
     return outcome;

@@ -42,11 +42,12 @@ LineSink sinkOf(CipherOutcome &outcome)
 CipherOutcome encipherInMode(const Key &key, CipherState &state, CipherMode mode,
                              const QStringList &lines, bool noise)
 {
-    CipherOutcome outcome = untouchedOutcome(mode, lines);
+    CipherOutcome outcome = blankOutcome(mode, lines.size());
     CarriedSums sums{static_cast<std::uint64_t>(state.byteSum),
                      static_cast<std::uint64_t>(state.residueSum)};
     const Tally tally =
         lineEncipherer(mode, key, noise, state.clock)->encipher(lines, sums, sinkOf(outcome));
+    keepUnwrittenLines(outcome, lines);
     outcome.unitsRead = tally.read;
     outcome.unitsWritten = tally.written;
     state.byteSum = static_cast<qint64>(sums.bytes);
@@ -56,8 +57,9 @@ CipherOutcome encipherInMode(const Key &key, CipherState &state, CipherMode mode
 
 CipherOutcome decipherInMode(const Key &key, CipherMode mode, const QStringList &lines)
 {
-    CipherOutcome outcome = untouchedOutcome(mode, lines);
+    CipherOutcome outcome = blankOutcome(mode, lines.size());
     const Tally tally = lineDecipherer(mode, key)->decipher(lines, sinkOf(outcome));
+    keepUnwrittenLines(outcome, lines);
     outcome.unitsRead = tally.read;
     outcome.unitsWritten = tally.written;
     return outcome;

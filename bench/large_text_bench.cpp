@@ -134,7 +134,9 @@ Text textNamed(const QString &which)
 struct Step {
     QString name;
     std::function<void()> click;
-    std::function<void()> engine; // empty: the command has no library work of its own
+    // The lines it makes, freed once its time is taken, as the window frees
+    // old texts away from the command; empty: no library work of its own.
+    std::function<QStringList()> engine;
 };
 
 class Child {
@@ -184,6 +186,7 @@ public:
         // The library's time for each step, on the plaintext as the steps found it;
         // the inputs it needs made only now, so that the window's figures hold none.
         m_text.lines = textNamed(m_which).lines;
+        m_enciphered = encipheredText();
         if (otherSteps) {
             m_triples = quantum::encodeTriples(m_text.lines).lines;
             m_hex = quantum::encodeHex(m_text.lines).lines;
@@ -258,7 +261,7 @@ private:
         for (int run = 0; run < 2; ++run) {
             QElapsedTimer timer;
             timer.start();
-            step.engine();
+            const QStringList made = step.engine();
             best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
         }
         return best;
@@ -271,23 +274,26 @@ private:
         return o;
     }
 
+    QStringList encipheredText()
+    {
+        quantum::CipherState state = m_form.cipherState();
+        return quantum::encrypt(state, quantum::CipherMode::Electron, m_text.password, m_text.lines,
+                                true, options())
+            .lines;
+    }
+
     void addCipherSteps(std::vector<Step> &steps)
     {
         MainWindow &form = m_form;
-        const auto cipher = [this] {
-            quantum::CipherState state = m_form.cipherState();
-            return quantum::encrypt(state, quantum::CipherMode::Electron, m_text.password,
-                                    m_text.lines, true, options())
-                .lines;
-        };
         steps.push_back({QStringLiteral("Encrypt"), [&] { form.encryptButton->click(); },
-                         [this, cipher] { cipher(); }});
+                         [this] { return encipheredText(); }});
+        // Deciphering alone: its ciphertext is made before the time is taken.
         steps.push_back({QStringLiteral("Dencrypt"), [&] { form.decryptButton->click(); },
-                         [this, cipher] {
-                             const QStringList enciphered = cipher();
+                         [this] {
                              quantum::CipherState state = m_form.cipherState();
-                             quantum::decrypt(state, m_text.password, enciphered,
-                                              quantum::CipherMode::Electron, options());
+                             return quantum::decrypt(state, m_text.password, m_enciphered,
+                                                     quantum::CipherMode::Electron, options())
+                                 .lines;
                          }});
     }
 
@@ -305,22 +311,22 @@ private:
         };
         steps.push_back({QStringLiteral("strip 1 (base64)"),
                          strip(form.protonButton, form.upperStrip),
-                         [&plain] { quantum::encodeTriples(plain); }});
+                         [&plain] { return quantum::encodeTriples(plain).lines; }});
         steps.push_back({QStringLiteral("strip 2 (base256)"),
                          strip(form.protonButton, form.lowerStrip),
-                         [this] { quantum::decodeTriples(m_triples); }});
+                         [this] { return quantum::decodeTriples(m_triples).lines; }});
         steps.push_back({QStringLiteral("strip 1 (baseFF)"),
                          strip(form.electronButton, form.upperStrip),
-                         [&plain] { quantum::encodeHex(plain); }});
+                         [&plain] { return quantum::encodeHex(plain).lines; }});
         steps.push_back({QStringLiteral("strip 1 (pack)"),
                          strip(form.photonButton, form.upperStrip),
-                         [this] { quantum::packHexLines(m_hex); }});
+                         [this] { return quantum::packHexLines(m_hex).lines; }});
         steps.push_back({QStringLiteral("strip 2 (unpack)"),
                          strip(form.photonButton, form.lowerStrip),
-                         [this] { quantum::unpackSymbolLines(m_packed); }});
+                         [this] { return quantum::unpackSymbolLines(m_packed).lines; }});
         steps.push_back({QStringLiteral("strip 2 (FFbase)"),
                          strip(form.electronButton, form.lowerStrip),
-                         [this] { quantum::decodeHex(m_hex); }});
+                         [this] { return quantum::decodeHex(m_hex).lines; }});
         steps.push_back({QStringLiteral("Save"),
                          [&form] {
                              form.fileNameBox->setText(QStringLiteral("large"));
@@ -331,13 +337,14 @@ private:
                          [&plain] {
                              if (quantum::writeTextFile(QStringLiteral("engine"), plain))
                                  qFatal("cannot write");
+                             return QStringList();
                          }});
         steps.push_back({QStringLiteral("Open"),
                          [&form] {
                              form.fileNameBox->setText(QStringLiteral("large"));
                              form.openButton->click();
                          },
-                         [] { (void)quantum::readTextFile(QStringLiteral("large")); }});
+                         [] { return quantum::readTextFile(QStringLiteral("large")).lines; }});
     }
 
     // A keystroke in the large text, and one that takes it back.
@@ -370,6 +377,7 @@ private:
     int m_threads;
     MainWindow m_form;
     std::vector<Row> m_rows;
+    QStringList m_enciphered;
     QStringList m_triples;
     QStringList m_hex;
     QStringList m_packed;

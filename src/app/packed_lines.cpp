@@ -2,11 +2,59 @@
 
 #include <algorithm>
 
-PackedLines::PackedLines(const QStringList &lines)
+namespace {
+
+// Fewer lines than this, or characters, are not worth packing.
+constexpr qsizetype fewestLines = 1024;
+constexpr qsizetype fewestLatin1Units = 64 * 1024;
+// Packed as UTF-16, lines longer than this on average free too little: the
+// list costs less than twice their characters.
+constexpr qsizetype longestAverage = 24;
+
+} // namespace
+
+std::shared_ptr<const PackedLines> PackedLines::ifSmaller(const QStringList &lines)
 {
     qsizetype units = 0;
     for (const QString &line : lines)
         units += line.size();
+    if (lines.size() < fewestLines && units < fewestLatin1Units)
+        return nullptr;
+    std::shared_ptr<PackedLines> packed(new PackedLines);
+    if (packed->packLatin1(lines, units))
+        return packed;
+    if (lines.size() < fewestLines || units > longestAverage * lines.size())
+        return nullptr;
+    packed->packUtf16(lines, units);
+    return packed;
+}
+
+// False, with nothing kept, at the first line with a character above U+00FF.
+bool PackedLines::packLatin1(const QStringList &lines, qsizetype units)
+{
+    m_latin1 = QByteArray(units, Qt::Uninitialized);
+    m_ends.reserve(std::size_t(lines.size()));
+    char *out = m_latin1.data();
+    qsizetype end = 0;
+    for (const QString &line : lines) {
+        char16_t high = 0;
+        for (const QChar c : line) {
+            out[end++] = static_cast<char>(c.unicode());
+            high |= c.unicode();
+        }
+        if (high > 0xFF) {
+            m_latin1 = QByteArray();
+            m_ends = {};
+            return false;
+        }
+        m_ends.push_back(end);
+    }
+    m_isLatin1 = true;
+    return true;
+}
+
+void PackedLines::packUtf16(const QStringList &lines, qsizetype units)
+{
     m_characters = QString(units, Qt::Uninitialized);
     m_ends.reserve(std::size_t(lines.size()));
     QChar *out = m_characters.data();
@@ -24,8 +72,12 @@ QStringList PackedLines::lines() const
     lines.reserve(size());
     qsizetype start = 0;
     for (const qsizetype end : m_ends) {
-        lines.append(end == start ? QString()
-                                  : QString(m_characters.constData() + start, end - start));
+        if (end == start)
+            lines.append(QString());
+        else if (isLatin1())
+            lines.append(QString::fromLatin1(m_latin1.constData() + start, end - start));
+        else
+            lines.append(QString(m_characters.constData() + start, end - start));
         start = end;
     }
     return lines;

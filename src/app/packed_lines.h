@@ -1,21 +1,33 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
-// Lines kept in one buffer of characters with the end of each: 2 bytes a
-// character and 8 a line, where a list of strings costs some 60 bytes a line
-// besides its characters, more than a short line's own.
+// Lines kept in one buffer of characters with the end of each, 8 bytes a
+// line, where a list of strings costs some 60 bytes a line besides its
+// characters: one byte a character when every one is Latin-1, as in
+// ciphertexts and the radix commands' texts, else two.
 class PackedLines {
 public:
-    explicit PackedLines(const QStringList &lines);
+    // The lines packed, or nothing when that would save little: lines with
+    // a character above U+00FF that are long on average, or few lines.
+    static std::shared_ptr<const PackedLines> ifSmaller(const QStringList &lines);
 
     qsizetype size() const { return qsizetype(m_ends.size()); }
     QStringList lines() const;
+    bool isLatin1() const { return m_isLatin1; }
 
 private:
+    PackedLines() = default;
+    bool packLatin1(const QStringList &lines, qsizetype units);
+    void packUtf16(const QStringList &lines, qsizetype units);
+
+    bool m_isLatin1 = false;
+    QByteArray m_latin1;
     QString m_characters;
     std::vector<qsizetype> m_ends;
 };

@@ -233,21 +233,17 @@ void TextLines::forgetHistory()
     letGo(std::exchange(m_steps, {}), m_historyBytes);
     m_done = 0;
     m_historyBytes = 0;
+    // A text still being packed is let go of where it is packed.
+    m_packing.clear();
+    m_packingCheck.stop();
 }
 
-// Many lines, short on average (a list of them costs more than twice their
-// characters), not on show and not sharing their strings with the text on show,
-// so that packing frees more than it takes.
-bool TextLines::worthPacking(const QStringList &lines) const
+// Lines not on show and not sharing their strings with the text on show, so
+// that packing them can free more than it takes; whether it does, the packing
+// finds out.
+bool TextLines::mayPack(const QStringList &lines) const
 {
-    constexpr qsizetype fewestLines = 1024;
-    constexpr qsizetype longestAverage = 24;
-    if (lines.size() < fewestLines || lines.constData() == m_lines.constData())
-        return false;
-    qsizetype units = 0;
-    for (const QString &line : lines)
-        units += line.size();
-    if (units > longestAverage * lines.size())
+    if (lines.isEmpty() || lines.constData() == m_lines.constData())
         return false;
     // Lines a command left as they were are shared with the text it made.
     qsizetype shared = 0;
@@ -268,13 +264,13 @@ void TextLines::packHiddenTexts()
         if (!step.wholeText)
             continue;
         for (const KeptLines *side : {&step.removed, &step.inserted}) {
-            if (side->packed || !worthPacking(side->list) || beingPacked(side->list))
+            if (side->packed || side->staysList || !mayPack(side->list) || beingPacked(side->list))
                 continue;
             auto packing = std::make_shared<Packing>();
             packing->lines = side->list;
             m_packing.push_back(packing);
             QThreadPool::globalInstance()->start([packing] {
-                packing->packed = std::make_shared<const PackedLines>(packing->lines);
+                packing->packed = PackedLines::ifSmaller(packing->lines);
                 packing->done.store(true, std::memory_order_release);
             });
         }
@@ -297,10 +293,15 @@ void TextLines::takePackedTexts()
             for (Step &step : m_steps)
                 for (KeptLines *side : {&step.removed, &step.inserted})
                     if (side->list.constData() == lines && !side->packed) {
+                        if (!packing->packed) {
+                            side->staysList = true;
+                            continue;
+                        }
                         side->packed = packing->packed;
                         unpacked.push_back(std::exchange(side->list, {}));
                     }
-        unpackedBytes += bytesOf(packing->lines);
+        if (packing->packed)
+            unpackedBytes += bytesOf(packing->lines);
         unpacked.push_back(std::move(packing->lines));
         return true;
     });

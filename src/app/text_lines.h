@@ -45,9 +45,10 @@ LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition 
 // The lines of the text area and the history of their changes. Storing a line
 // drops U+0000 and nothing else. The history keeps its steps within a limit of
 // memory; past it the older steps are forgotten, and a step larger than the
-// limit alone cannot be undone. A text of many short lines that a whole-text
-// step replaced, or that was undone, is kept packed while out of sight: it is
-// packed on another thread and taken in on the window's.
+// limit alone cannot be undone. A text that a whole-text step replaced, or
+// that was undone, is kept packed while out of sight when that saves memory
+// (many short lines, or Latin-1 only): it is packed on another thread and
+// taken in on the window's.
 class TextLines {
 public:
     TextLines();
@@ -86,6 +87,7 @@ private:
     struct KeptLines {
         QStringList list;
         std::shared_ptr<const PackedLines> packed;
+        bool staysList = false; // packed, it would save little
         qsizetype size() const { return packed ? packed->size() : list.size(); }
         QStringList lines() const { return packed ? packed->lines() : list; }
     };
@@ -101,7 +103,7 @@ private:
     bool continuesLastStep(const LineSplice &splice) const;
     void splice(qsizetype first, qsizetype removed, const QStringList &inserted);
     void makeRoom(qint64 bytes);
-    bool worthPacking(const QStringList &lines) const;
+    bool mayPack(const QStringList &lines) const;
     void packHiddenTexts();
     void takePackedTexts();
 
@@ -112,7 +114,8 @@ private:
     std::size_t m_done = 0;
     std::size_t m_unchangedAt = 0; // the number of steps done when marked; nowhere once forgotten
     qint64 m_historyBytes = 0;
-    // A list being packed, held so that no other list takes its place in memory.
+    // A list being packed, held so that no other list takes its place in
+    // memory; packed stays empty when packing would save little.
     struct Packing {
         QStringList lines;
         std::shared_ptr<const PackedLines> packed;

@@ -412,10 +412,10 @@ private slots:
         QVERIFY(large.isDetached());
     }
 
-    // A text of many short lines that is out of sight is kept packed (2 bytes a
-    // character and 8 a line, against some 60 a line as a list) and comes back
-    // exactly; long lines, few lines and lines shared with the text on show are
-    // not worth it.
+    // A text out of sight is kept packed when that saves memory, and comes back
+    // exactly: many short lines (8 bytes a line, against some 60 as a list),
+    // and Latin-1 text of any length (a byte a character). Long lines beyond
+    // Latin-1, few lines and lines shared with the text on show are not worth it.
     void hiddenTextsComeBackExactly_data()
     {
         QTest::addColumn<QStringList>("before");
@@ -424,11 +424,20 @@ private slots:
         QTest::addColumn<int>("packedAfterUndo");
         const QStringList odd{"", QString::fromUtf16(u"a\u00A0b\u2028c"),
                               QString::fromUtf16(u"\U0001F600\t"), "x"};
-        const auto lines = [&odd](qsizetype count, qsizetype length, QChar letter) {
-            QStringList made = odd;
+        const QStringList latin1Odd{"", QString::fromUtf16(u"a\u00A0b\u00FF"),
+                                    QString::fromUtf16(u"\u0080\u0001\t"), "x"};
+        const auto linesAfter = [](const QStringList &first, qsizetype count, qsizetype length,
+                                   QChar letter) {
+            QStringList made = first;
             while (made.size() < count)
                 made << QString(made.size() % length, letter);
             return made;
+        };
+        const auto lines = [&](qsizetype count, qsizetype length, QChar letter) {
+            return linesAfter(odd, count, length, letter);
+        };
+        const auto latin1Lines = [&](qsizetype count, qsizetype length, QChar letter) {
+            return linesAfter(latin1Odd, count, length, letter);
         };
         const QStringList shortLines = lines(3000, 20, u'p');
         QStringList mostlyKept = shortLines;
@@ -438,6 +447,20 @@ private slots:
         QTest::newRow("long lines") << lines(3000, 90, u'p') << lines(3000, 90, u'q') << 0 << 0;
         QTest::newRow("few lines") << lines(500, 20, u'p') << lines(500, 20, u'q') << 0 << 0;
         QTest::newRow("lines the command kept") << shortLines << mostlyKept << 0 << 0;
+        QTest::newRow("long Latin-1 lines")
+            << latin1Lines(3000, 90, u'\u00E9') << latin1Lines(3000, 90, u'q') << 1 << 2;
+        QTest::newRow("one long Latin-1 line") << QStringList{QString(100'000, u'\u00FF')}
+                                               << QStringList{QString(70'000, u'z')} << 1 << 2;
+        QTest::newRow("few short Latin-1 lines")
+            << latin1Lines(500, 20, u'p') << latin1Lines(500, 20, u'q') << 0 << 0;
+        QStringList lastBeyond = latin1Lines(3000, 20, u'q');
+        lastBeyond.last() += QChar(u'\u0100');
+        QTest::newRow("short lines, the last beyond Latin-1")
+            << latin1Lines(3000, 20, u'p') << lastBeyond << 1 << 2;
+        QStringList longLastBeyond = latin1Lines(3000, 90, u'q');
+        longLastBeyond.last() += QChar(u'\u0100');
+        QTest::newRow("long lines, the last beyond Latin-1")
+            << latin1Lines(3000, 90, u'p') << longLastBeyond << 1 << 1;
     }
 
     void hiddenTextsComeBackExactly()

@@ -4,7 +4,8 @@
 // of the two, the peak resident memory during the command beside its bound
 // (twice the UTF-16 of the old and the new text, plus 100 MB) and the resident
 // memory after it beside its own (the text and its undo copy, plus 60 MB);
-// then a keystroke in the text and one that erases it.
+// then a keystroke in the text, one that erases it, and the undo and redo of
+// those and of the command before them.
 // Each text runs on 1 and 2 threads, offscreen and in a real window under Xvfb
 // (when Xvfb is there), each in a process of its own.
 //
@@ -347,7 +348,7 @@ private:
                          [] { return quantum::readTextFile(QStringLiteral("large")).lines; }});
     }
 
-    // A keystroke in the large text, and one that takes it back.
+    // A keystroke in the large text, one that takes it back, then undo and redo.
     void addTypingSteps(std::vector<Step> &steps)
     {
         TextArea *area = m_form.textArea;
@@ -355,6 +356,20 @@ private:
             {QStringLiteral("type a letter"), [area] { QTest::keyClick(area, Qt::Key_X); }, {}});
         steps.push_back(
             {QStringLiteral("erase it"), [area] { QTest::keyClick(area, Qt::Key_Backspace); }, {}});
+        // Back over the two keys and the whole-text command before them, whose
+        // text the history may keep packed, and forward again.
+        steps.push_back({QStringLiteral("undo 3 steps"),
+                         [area] {
+                             for (int i = 0; i < 3; ++i)
+                                 area->undo();
+                         },
+                         {}});
+        steps.push_back({QStringLiteral("redo 3 steps"),
+                         [area] {
+                             for (int i = 0; i < 3; ++i)
+                                 area->redo();
+                         },
+                         {}});
     }
 
     void print(const Row &row) const

@@ -211,8 +211,10 @@ std::optional<TextPosition> TextLines::undo()
         return std::nullopt;
     const Step &step = m_steps[--m_done];
     splice(step.first, step.inserted.size(), step.removed.lines());
-    if (step.wholeText)
+    if (step.wholeText) {
+        keepShownUnpacked(step.removed);
         packHiddenTexts();
+    }
     return step.caretBefore;
 }
 
@@ -222,8 +224,10 @@ std::optional<TextPosition> TextLines::redo()
         return std::nullopt;
     const Step &step = m_steps[m_done++];
     splice(step.first, step.removed.size(), step.inserted.lines());
-    if (step.wholeText)
+    if (step.wholeText) {
+        keepShownUnpacked(step.inserted);
         packHiddenTexts();
+    }
     return step.caretAfter;
 }
 
@@ -251,6 +255,21 @@ bool TextLines::mayPack(const QStringList &lines) const
     for (qsizetype i = 0; i < common; ++i)
         shared += !lines.at(i).isEmpty() && lines.at(i).isSharedWith(m_lines.at(i));
     return shared <= lines.size() / 8;
+}
+
+// A packed text back on show: the steps that keep it share the lines on show
+// instead, so that the text is not held twice.
+void TextLines::keepShownUnpacked(const KeptLines &shown)
+{
+    const std::shared_ptr<const PackedLines> packed = shown.packed;
+    if (!packed)
+        return;
+    for (Step &step : m_steps)
+        for (KeptLines *side : {&step.removed, &step.inserted})
+            if (side->packed == packed) {
+                side->packed.reset();
+                side->list = m_lines;
+            }
 }
 
 void TextLines::packHiddenTexts()

@@ -104,6 +104,7 @@ private:
     void splice(qsizetype first, qsizetype removed, const QStringList &inserted);
     void makeRoom(qint64 bytes);
     bool mayPack(const QStringList &lines) const;
+    void keepShownUnpacked(const KeptLines &shown);
     void packHiddenTexts();
     void takePackedTexts();
 

@@ -416,12 +416,13 @@ private slots:
     // exactly: many short lines (8 bytes a line, against some 60 as a list),
     // and Latin-1 text of any length (a byte a character). Long lines beyond
     // Latin-1, few lines and lines shared with the text on show are not worth it.
+    // A text back on show is held once, as the lines on show.
     void hiddenTextsComeBackExactly_data()
     {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
-        QTest::addColumn<int>("packedAfterCommand");
-        QTest::addColumn<int>("packedAfterUndo");
+        QTest::addColumn<bool>("beforePacks");
+        QTest::addColumn<bool>("afterPacks");
         const QStringList odd{"", QString::fromUtf16(u"a\u00A0b\u2028c"),
                               QString::fromUtf16(u"\U0001F600\t"), "x"};
         const QStringList latin1Odd{"", QString::fromUtf16(u"a\u00A0b\u00FF"),
@@ -443,44 +444,49 @@ private slots:
         QStringList mostlyKept = shortLines;
         for (qsizetype i = 0; i < mostlyKept.size(); i += 10)
             mostlyKept[i] = "changed";
-        QTest::newRow("short lines") << shortLines << lines(3000, 20, u'q') << 1 << 2;
-        QTest::newRow("long lines") << lines(3000, 90, u'p') << lines(3000, 90, u'q') << 0 << 0;
-        QTest::newRow("few lines") << lines(500, 20, u'p') << lines(500, 20, u'q') << 0 << 0;
-        QTest::newRow("lines the command kept") << shortLines << mostlyKept << 0 << 0;
+        QTest::newRow("short lines") << shortLines << lines(3000, 20, u'q') << true << true;
+        QTest::newRow("long lines")
+            << lines(3000, 90, u'p') << lines(3000, 90, u'q') << false << false;
+        QTest::newRow("few lines")
+            << lines(500, 20, u'p') << lines(500, 20, u'q') << false << false;
+        QTest::newRow("lines the command kept") << shortLines << mostlyKept << false << false;
         QTest::newRow("long Latin-1 lines")
-            << latin1Lines(3000, 90, u'\u00E9') << latin1Lines(3000, 90, u'q') << 1 << 2;
-        QTest::newRow("one long Latin-1 line") << QStringList{QString(100'000, u'\u00FF')}
-                                               << QStringList{QString(70'000, u'z')} << 1 << 2;
+            << latin1Lines(3000, 90, u'\u00E9') << latin1Lines(3000, 90, u'q') << true << true;
+        QTest::newRow("one long Latin-1 line")
+            << QStringList{QString(100'000, u'\u00FF')} << QStringList{QString(70'000, u'z')}
+            << true << true;
         QTest::newRow("few short Latin-1 lines")
-            << latin1Lines(500, 20, u'p') << latin1Lines(500, 20, u'q') << 0 << 0;
+            << latin1Lines(500, 20, u'p') << latin1Lines(500, 20, u'q') << false << false;
         QStringList lastBeyond = latin1Lines(3000, 20, u'q');
         lastBeyond.last() += QChar(u'\u0100');
         QTest::newRow("short lines, the last beyond Latin-1")
-            << latin1Lines(3000, 20, u'p') << lastBeyond << 1 << 2;
+            << latin1Lines(3000, 20, u'p') << lastBeyond << true << true;
         QStringList longLastBeyond = latin1Lines(3000, 90, u'q');
         longLastBeyond.last() += QChar(u'\u0100');
         QTest::newRow("long lines, the last beyond Latin-1")
-            << latin1Lines(3000, 90, u'p') << longLastBeyond << 1 << 1;
+            << latin1Lines(3000, 90, u'p') << longLastBeyond << true << false;
     }
 
     void hiddenTextsComeBackExactly()
     {
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        QFETCH(int, packedAfterCommand);
-        QFETCH(int, packedAfterUndo);
+        QFETCH(bool, beforePacks);
+        QFETCH(bool, afterPacks);
         TextLines text;
         command(text, before);
         text.forgetHistory();
         command(text, after);
         settle(text);
-        QCOMPARE(text.packedTexts(), packedAfterCommand);
+        QCOMPARE(text.packedTexts(), qsizetype(beforePacks));
         QVERIFY(text.undo());
         QCOMPARE(text.lines(), before);
         settle(text);
-        QCOMPARE(text.packedTexts(), packedAfterUndo);
+        QCOMPARE(text.packedTexts(), qsizetype(afterPacks));
         QVERIFY(text.redo());
         QCOMPARE(text.lines(), after);
+        settle(text);
+        QCOMPARE(text.packedTexts(), qsizetype(beforePacks));
         QVERIFY(text.undo());
         QCOMPARE(text.lines(), before);
     }

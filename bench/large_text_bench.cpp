@@ -138,6 +138,7 @@ struct Step {
     // The lines it makes, freed once its time is taken, as the window frees
     // old texts away from the command; empty: no library work of its own.
     std::function<QStringList()> engine;
+    std::function<void()> prepare = [] {}; // before the figures are taken
 };
 
 class Child {
@@ -162,13 +163,20 @@ public:
         MainWindow &form = m_form;
         std::vector<Step> steps;
         if (m_text.pasted) {
-            QApplication::clipboard()->setText(m_text.lines.join(u'\n'));
+            // The clipboard is this process's own here, while on a desktop another
+            // program holds the text: it is emptied once the text is pasted.
             steps.push_back({QStringLiteral("Paste"),
                              [&] {
                                  form.textArea->clearLines();
                                  form.pasteButton->click();
+                                 QApplication::clipboard()->clear();
                              },
-                             {}});
+                             {},
+                             [this] {
+                                 QApplication::clipboard()->setText(
+                                     textNamed(m_which).lines.join(u'\n'));
+                                 releaseFreedMemory(); // the lines it was made of
+                             }});
         } else {
             form.textArea->setLines(m_text.lines);
         }
@@ -182,8 +190,10 @@ public:
         m_text.lines = QStringList();
 
         for (const char *pass : {"first", "warm"})
-            for (const Step &step : steps)
+            for (const Step &step : steps) {
+                step.prepare();
                 m_rows.push_back(measure(pass, step));
+            }
         // The library's time for each step, on the plaintext as the steps found it;
         // the inputs it needs made only now, so that the window's figures hold none.
         m_text.lines = textNamed(m_which).lines;

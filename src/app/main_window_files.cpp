@@ -30,7 +30,11 @@ bool isAllowed(MainWindow &form, const QString &name)
 
 bool saveTextAs(MainWindow &form, const QString &name)
 {
-    if (const quantum::FileError error = quantum::writeTextFile(name, form.textArea->lines())) {
+    const quantum::FileError error = quantum::writeTextFile(name, form.textArea->lines());
+    // The file's bytes may have come from freed memory the process still
+    // held, which they brought back in: it goes back to the system.
+    releaseFreedMemory();
+    if (error) {
         MessageBox::show(*error);
         return false;
     }

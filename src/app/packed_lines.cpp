@@ -74,7 +74,7 @@ QStringList PackedLines::lines() const
     for (const qsizetype end : m_ends) {
         if (end == start)
             lines.append(QString());
-        else if (isLatin1())
+        else if (m_isLatin1)
             lines.append(QString::fromLatin1(m_latin1.constData() + start, end - start));
         else
             lines.append(QString(m_characters.constData() + start, end - start));

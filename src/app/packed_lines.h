@@ -19,14 +19,13 @@ public:
 
     qsizetype size() const { return qsizetype(m_ends.size()); }
     QStringList lines() const;
-    bool isLatin1() const { return m_isLatin1; }
 
 private:
     PackedLines() = default;
     bool packLatin1(const QStringList &lines, qsizetype units);
     void packUtf16(const QStringList &lines, qsizetype units);
 
-    bool m_isLatin1 = false;
+    bool m_isLatin1 = false; // m_latin1 holds the characters, else m_characters
     QByteArray m_latin1;
     QString m_characters;
     std::vector<qsizetype> m_ends;

@@ -147,6 +147,9 @@ void TextLines::apply(LineSplice change)
         return;
     }
     makeRoom(bytes);
+    // A whole text is on show after its step: the step keeps only the text before.
+    if (wholeText)
+        change.inserted = {};
     m_steps.push_back({change.kind,
                        change.first,
                        {std::move(change.removed), {}},
@@ -209,11 +212,14 @@ std::optional<TextPosition> TextLines::undo()
 {
     if (m_done == 0)
         return std::nullopt;
-    const Step &step = m_steps[--m_done];
-    splice(step.first, step.inserted.size(), step.removed.lines());
+    Step &step = m_steps[--m_done];
     if (step.wholeText) {
-        keepShownUnpacked(step.removed);
+        step.inserted = {m_lines};
+        m_lines = step.removed.lines();
+        step.removed = {};
         packHiddenTexts();
+    } else {
+        splice(step.first, step.inserted.size(), step.removed.lines());
     }
     return step.caretBefore;
 }
@@ -222,11 +228,14 @@ std::optional<TextPosition> TextLines::redo()
 {
     if (m_done == m_steps.size())
         return std::nullopt;
-    const Step &step = m_steps[m_done++];
-    splice(step.first, step.removed.size(), step.inserted.lines());
+    Step &step = m_steps[m_done++];
     if (step.wholeText) {
-        keepShownUnpacked(step.inserted);
+        step.removed = {m_lines};
+        m_lines = step.inserted.lines();
+        step.inserted = {};
         packHiddenTexts();
+    } else {
+        splice(step.first, step.removed.size(), step.inserted.lines());
     }
     return step.caretAfter;
 }
@@ -255,21 +264,6 @@ bool TextLines::mayPack(const QStringList &lines) const
     for (qsizetype i = 0; i < common; ++i)
         shared += !lines.at(i).isEmpty() && lines.at(i).isSharedWith(m_lines.at(i));
     return shared <= lines.size() / 8;
-}
-
-// A packed text back on show: the steps that keep it share the lines on show
-// instead, so that the text is not held twice.
-void TextLines::keepShownUnpacked(const KeptLines &shown)
-{
-    const std::shared_ptr<const PackedLines> packed = shown.packed;
-    if (!packed)
-        return;
-    for (Step &step : m_steps)
-        for (KeptLines *side : {&step.removed, &step.inserted})
-            if (side->packed == packed) {
-                side->packed.reset();
-                side->list = m_lines;
-            }
 }
 
 void TextLines::packHiddenTexts()

@@ -97,14 +97,18 @@ private:
         KeptLines removed, inserted;
         TextPosition caretBefore, caretAfter;
         qint64 bytes;
-        bool wholeText; // its sides are every line before and after it
+        // Its sides are every line before and after it. The text on show is
+        // the one side such a step does not keep: the text after it while it
+        // is done, the text before it once undone. Undo and redo take the
+        // text on show into the step, so a small edit after a whole-text
+        // step copies no list the history shares, and no text is held twice.
+        bool wholeText;
     };
 
     bool continuesLastStep(const LineSplice &splice) const;
     void splice(qsizetype first, qsizetype removed, const QStringList &inserted);
     void makeRoom(qint64 bytes);
     bool mayPack(const QStringList &lines) const;
-    void keepShownUnpacked(const KeptLines &shown);
     void packHiddenTexts();
     void takePackedTexts();
 

@@ -521,9 +521,9 @@ private slots:
         QCOMPARE(text.lines(), after);
     }
 
-    // A text two steps share, made by one command and replaced by the next, is
-    // packed once, and every step still goes back and forth exactly.
-    void aTextTwoStepsShareIsPackedOnce()
+    // Each text that a later command replaced is packed, and every step still
+    // goes back and forth exactly.
+    void textsReplacedInTurnArePacked()
     {
         QStringList texts[3];
         for (int k = 0; k < 3; ++k)
@@ -533,7 +533,7 @@ private slots:
         for (const QStringList &lines : texts)
             command(text, lines);
         settle(text);
-        QCOMPARE(text.packedTexts(), 2); // the first two texts, each held by two steps
+        QCOMPARE(text.packedTexts(), 2); // the first two texts
         for (int k = 1; k >= 0; --k) {
             QVERIFY(text.undo());
             QCOMPARE(text.lines(), texts[k]);
@@ -542,6 +542,40 @@ private slots:
             QVERIFY(text.redo());
             QCOMPARE(text.lines(), texts[k]);
         }
+    }
+
+    // The text on show after a whole-text step, its undo or its redo is held by
+    // no step of the history: an edit after it copies no list of lines.
+    void theHistoryHoldsNoCopyOfTheTextOnShow()
+    {
+        const auto linesOf = [](QChar letter) {
+            QStringList lines;
+            for (int i = 0; i < 3; ++i)
+                lines << QString(i + 1, letter);
+            return lines;
+        };
+        TextLines text;
+        command(text, linesOf(u'a'));
+        command(text, linesOf(u'b'));
+        settle(text);
+        QVERIFY(text.lines().isDetached());
+        QVERIFY(text.undo());
+        settle(text);
+        QCOMPARE(text.lines(), linesOf(u'a'));
+        QVERIFY(text.lines().isDetached());
+        QVERIFY(text.redo());
+        settle(text);
+        QCOMPARE(text.lines(), linesOf(u'b'));
+        QVERIFY(text.lines().isDetached());
+        text.apply(insertion(text.lines(), {1, 0}, {1, 0}, "x"));
+        QCOMPARE(text.lines(), QStringList({"b", "xbb", "bbb"}));
+        QVERIFY(text.undo());
+        QCOMPARE(text.lines(), linesOf(u'b'));
+        QVERIFY(text.undo());
+        QCOMPARE(text.lines(), linesOf(u'a'));
+        QVERIFY(text.redo());
+        QVERIFY(text.redo());
+        QCOMPARE(text.lines(), QStringList({"b", "xbb", "bbb"}));
     }
 
     void startingAfreshKeepsTheOneEmptyLine()

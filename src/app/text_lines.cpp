@@ -1,6 +1,7 @@
 #include "app/text_lines.h"
 
 #include "app/background_command.h"
+#include "cipher/line_arena.h"
 
 #include <QThreadPool>
 
@@ -150,6 +151,11 @@ void TextLines::apply(LineSplice change)
     // A whole text is on show after its step: the step keeps only the text before.
     if (wholeText)
         change.inserted = {};
+    // An edit's lines are kept apart from the lines a command wrote along with
+    // them, which the history would otherwise hold for as long as the step.
+    else
+        for (QString &line : change.removed)
+            line = quantum::lineApart(line);
     m_steps.push_back({change.kind,
                        change.first,
                        {std::move(change.removed), {}},
@@ -214,7 +220,7 @@ std::optional<TextPosition> TextLines::undo()
         return std::nullopt;
     Step &step = m_steps[--m_done];
     if (step.wholeText) {
-        step.inserted = {m_lines};
+        step.inserted = {m_lines, {}};
         m_lines = step.removed.lines();
         step.removed = {};
         packHiddenTexts();
@@ -230,7 +236,7 @@ std::optional<TextPosition> TextLines::redo()
         return std::nullopt;
     Step &step = m_steps[m_done++];
     if (step.wholeText) {
-        step.removed = {m_lines};
+        step.removed = {m_lines, {}};
         m_lines = step.inserted.lines();
         step.inserted = {};
         packHiddenTexts();

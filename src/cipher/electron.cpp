@@ -4,6 +4,7 @@
 #include "cipher/block_bytes.h"
 #include "cipher/electron_noise.h"
 #include "cipher/key_schedule.h"
+#include "cipher/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
@@ -242,10 +243,10 @@ public:
             if (blocks == 0)
                 continue;
             tally.read += lines[i].size();
-            QString text(blocks * 2 * (m_last - 1), Qt::Uninitialized);
-            draw(blocks, m_noise, sums, clock, share, reinterpret_cast<char16_t *>(text.data()));
-            tally.written += text.size();
-            out.lines[i] = std::move(text);
+            const qsizetype units = blocks * 2 * (m_last - 1);
+            draw(blocks, m_noise, sums, clock, share, m_arena.start(units));
+            tally.written += units;
+            out.lines[i] = m_arena.finish(units);
             out.results[i] = LineResult::Enciphered;
         }
         carried = carriedSums(sums);
@@ -304,6 +305,7 @@ private:
     int m_last, m_length;
     bool m_noise;
     std::function<Moment()> m_clock;
+    LineArena m_arena;
     BlockSource m_source;
     std::optional<WideDigitDraw> m_wide;
     std::optional<NarrowDigitDraw> m_narrow;
@@ -317,7 +319,7 @@ public:
 
     Tally decipher(Lines lines, LineSink out) override
     {
-        return decipherLines<UnitWriter>(m_reader, CipherMode::Electron, m_length,
+        return decipherLines<UnitWriter>(m_reader, m_arena, CipherMode::Electron, m_length,
                                          ReadCount::wholeBlocks, lines, out);
     }
 
@@ -339,6 +341,7 @@ private:
 
     int m_length;
     BlockReader m_reader;
+    LineArena m_arena;
 };
 
 } // namespace

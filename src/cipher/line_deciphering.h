@@ -2,6 +2,7 @@
 
 #include "cipher/block_reading.h"
 #include "cipher/ciphertext_form.h"
+#include "cipher/line_arena.h"
 #include "cipher/line_ciphers.h"
 #include "cipher/unit_writer.h"
 
@@ -16,8 +17,8 @@ enum class ReadCount { everyLine, wholeBlocks };
 // turns into code units. A line of another length, or one with a block that
 // cannot be read, stays as it was and is marked as `mode` marks foreign text.
 template <typename Writer>
-Tally decipherLines(BlockReader &reader, CipherMode mode, int blockBytes, ReadCount count,
-                    Lines lines, LineSink out)
+Tally decipherLines(BlockReader &reader, LineArena &arena, CipherMode mode, int blockBytes,
+                    ReadCount count, Lines lines, LineSink out)
 {
     Tally tally;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -33,15 +34,16 @@ Tally decipherLines(BlockReader &reader, CipherMode mode, int blockBytes, ReadCo
         }
         if (count == ReadCount::wholeBlocks)
             tally.read += h;
-        QString text(Writer::unitsFor(h / reader.blockLength() * blockBytes), Qt::Uninitialized);
-        Writer writer(reinterpret_cast<char16_t *>(text.data()));
+        char16_t *const start =
+            arena.start(Writer::unitsFor(h / reader.blockLength() * blockBytes));
+        Writer writer(start);
         if (!reader.read(line, [&](const quint8 *bytes) { writer.add(bytes, blockBytes); })) {
             out.results[i] = undecipheredResult(mode, line);
             continue;
         }
-        text.truncate(writer.end() - reinterpret_cast<char16_t *>(text.data()));
-        tally.written += text.size();
-        out.lines[i] = std::move(text);
+        const qsizetype units = writer.end() - start;
+        tally.written += units;
+        out.lines[i] = arena.finish(units);
         out.results[i] = LineResult::Deciphered;
     }
     return tally;

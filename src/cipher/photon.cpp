@@ -3,6 +3,7 @@
 #include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/key_schedule.h"
+#include "cipher/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/photon_clock.h"
@@ -166,8 +167,8 @@ private:
             const qsizetype blocks = load(lines[i], out.results[i]);
             if (blocks == 0)
                 continue;
-            QString text(blocks * 2 * (last - 1), Qt::Uninitialized);
-            char16_t *o = reinterpret_cast<char16_t *>(text.data());
+            const qsizetype units = blocks * 2 * (last - 1);
+            char16_t *o = m_arena.start(units);
             if (m_tables)
                 m_kernels->drawPhoton(*m_tables, m_source, blocks, Noise, byteSum, clock, o);
             for (qsizetype b = 0; !m_tables && b < blocks; ++b) {
@@ -187,13 +188,14 @@ private:
                     *o++ = hex[v % 16];
                 }
             }
-            tally.written += text.size();
-            out.lines[i] = std::move(text);
+            tally.written += units;
+            out.lines[i] = m_arena.finish(units);
             out.results[i] = LineResult::Enciphered;
         }
         return tally;
     }
 
+    LineArena m_arena;
     const Key m_key;
     bool m_noise;
     std::function<Moment()> m_clock;
@@ -210,7 +212,7 @@ public:
 
     Tally decipher(Lines lines, LineSink out) override
     {
-        return decipherLines<ByteWriter>(m_reader, CipherMode::Photon, m_length,
+        return decipherLines<ByteWriter>(m_reader, m_arena, CipherMode::Photon, m_length,
                                          ReadCount::everyLine, lines, out);
     }
 
@@ -231,6 +233,7 @@ private:
 
     int m_length;
     BlockReader m_reader;
+    LineArena m_arena;
 };
 
 } // namespace

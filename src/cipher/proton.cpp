@@ -2,6 +2,7 @@
 
 #include "cipher/block_bytes.h"
 #include "cipher/key_schedule.h"
+#include "cipher/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/residue_system.h"
 #include "cipher/wide_kernels.h"
@@ -63,8 +64,8 @@ public:
             }
             m_source.loadUnits(line);
             const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
-            QString text(blocks * (last / 2), Qt::Uninitialized);
-            char16_t *o = reinterpret_cast<char16_t *>(text.data());
+            const qsizetype units = blocks * (last / 2);
+            char16_t *o = m_arena.start(units);
             if (m_tables)
                 m_kernels->writeProton(*m_tables, m_source, blocks, o);
             for (qsizetype b = 0; !m_tables && b < blocks; ++b) {
@@ -75,8 +76,8 @@ public:
                     *o++ = static_cast<char16_t>(residue[x] * m_radix + residue[x + 1] +
                                                  (m_key.stream[x - 2] & 0xFF) + 256);
             }
-            tally.written += text.size();
-            out.lines[i] = std::move(text);
+            tally.written += units;
+            out.lines[i] = m_arena.finish(units);
             out.results[i] = LineResult::Enciphered;
         }
         return tally;
@@ -85,6 +86,7 @@ public:
     void advance(Lines, CarriedSums &) override {}
 
 private:
+    LineArena m_arena;
     const Key m_key;
     int m_radix;
     const ResidueSystem m_residues;
@@ -102,7 +104,7 @@ public:
 
     Tally decipher(Lines lines, LineSink out) override
     {
-        return decipherLines<UnitWriter>(m_reader, CipherMode::Proton, m_length,
+        return decipherLines<UnitWriter>(m_reader, m_arena, CipherMode::Proton, m_length,
                                          ReadCount::everyLine, lines, out);
     }
 
@@ -117,6 +119,7 @@ private:
 
     int m_length;
     BlockReader m_reader;
+    LineArena m_arena;
 };
 
 } // namespace

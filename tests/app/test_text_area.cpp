@@ -1,4 +1,5 @@
 #include "app/text_area.h"
+#include "cipher/line_arena.h"
 #include "text_position_printing.h"
 
 #include <QApplication>
@@ -211,6 +212,36 @@ private slots:
         QVERIFY(!memo.isUndoAvailable());
         memo.redo();
         QCOMPARE(memo.lines(), QStringList{"abcd"});
+    }
+
+    // A command writes its lines many to a block of memory. The history keeps
+    // the lines an edit took away apart from the block, and an edited line is
+    // built anew: neither holds the block.
+    void editsHoldNoBlockOfACommandsLines()
+    {
+        quantum::LineArena arena;
+        QStringList written;
+        for (int n = 0; n < 50; ++n) {
+            std::fill_n(arena.start(20), 20, char16_t(u'a' + n % 26));
+            written << arena.finish(20);
+        }
+        const auto holdsLittleMore = [](const QString &line) {
+            return line.capacity() <= 2 * line.size() + 64;
+        };
+        QVERIFY(!holdsLittleMore(written[3]));
+        TextArea memo;
+        memo.setLines(written);
+        written.clear();
+        memo.setCaret({3, 20});
+        QTest::keyClick(&memo, Qt::Key_Delete); // joins line 4 to line 3
+        QTest::keyClicks(&memo, "x");
+        QCOMPARE(memo.line(3), QString(20, u'd') + u'x' + QString(20, u'e'));
+        QVERIFY(holdsLittleMore(memo.line(3)));
+        memo.undo();
+        memo.undo();
+        QCOMPARE(memo.line(3), QString(20, u'd'));
+        QVERIFY(holdsLittleMore(memo.line(3)));
+        QVERIFY(holdsLittleMore(memo.line(4)));
     }
 
     // A click puts the caret where it points, Shift+click selects up to there,

@@ -1,0 +1,44 @@
+#include "cipher/line_arena.h"
+
+#include <algorithm>
+
+namespace quantum {
+
+namespace {
+
+// Lines start at 16-byte boundaries, as allocations do, for the vector stores.
+constexpr qsizetype unitsAlignment = 8;
+
+} // namespace
+
+char16_t *LineArena::start(qsizetype units)
+{
+    if (m_used + units + 1 > m_size) {
+        // A line longer than a block has one of its own.
+        m_size = std::max(blockUnits, units + 1);
+        m_block = QString(m_size, Qt::Uninitialized);
+        m_used = 0;
+    }
+    return m_block.data_ptr().data() + m_used;
+}
+
+QString LineArena::finish(qsizetype units)
+{
+    QString::DataPointer line = m_block.data_ptr();
+    line.setBegin(line.data() + m_used);
+    line.size = units;
+    line.data()[units] = u'\0';
+    m_used += (units + 1 + unitsAlignment - 1) / unitsAlignment * unitsAlignment;
+    return QString(std::move(line));
+}
+
+QString lineApart(const QString &line)
+{
+    // Strings grown a character at a time keep as much again for growing.
+    const QString::DataPointer &d = line.data_ptr();
+    if (d.freeSpaceAtBegin() + d.freeSpaceAtEnd() <= line.size() + 32)
+        return line;
+    return QString(line.constData(), line.size());
+}
+
+} // namespace quantum

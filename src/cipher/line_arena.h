@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace quantum {
+
+// The lines a command writes, many to a block of memory instead of an
+// allocation each: making and freeing a string per line took a good part of a
+// command on short lines, and their headers a part of its memory. Each line is
+// a string that shares its block and ends in U+0000 like any other; the block
+// is freed with the last of its lines. Lines follow each other in memory in
+// their order, as a command reads them. Changing a line copies it out first,
+// but Qt grows such a copy keeping the space before the line in its block:
+// whoever lengthens a line builds a new string instead.
+class LineArena {
+public:
+    // Room for a line of at most `units` code units: write them, then finish.
+    char16_t *start(qsizetype units);
+    // The line of the first `units` code units written since start.
+    QString finish(qsizetype units);
+
+private:
+    // Below the size glibc maps apart from its heap, which costs a system call.
+    static constexpr qsizetype blockUnits = 32 * 1024;
+    QString m_block;      // the block being written
+    qsizetype m_size = 0; // its code units
+    qsizetype m_used = 0; // those taken by finished lines
+};
+
+// The line, or a copy of its characters when its memory is more than twice
+// theirs, as when it shares a block with other lines: kept apart from them,
+// it holds little more than its own characters.
+QString lineApart(const QString &line);
+
+} // namespace quantum

@@ -18,6 +18,7 @@
 #include "cipher/commands.h"
 #include "cipher/instructions.h"
 #include "process/heap_pages.h"
+#include "text/line_arena.h"
 
 #include "core_turns.h"
 #include "process_memory.h"
@@ -160,16 +161,17 @@ QStringList sampleText(qint64 units, bool latin1Only, std::uint32_t seed = 7)
     return lines;
 }
 
-// Lines as long as the given ones, every code unit written: what storing a
-// command's result costs before any work on it.
+// Lines as long as the given ones, every code unit written, stored as a
+// command stores them: what storing its result costs before any work on it.
 QStringList linesLike(const QStringList &lines)
 {
+    quantum::LineArena arena;
     QStringList made;
     made.reserve(lines.size());
     for (const QString &line : lines) {
-        QString same(line.size(), Qt::Uninitialized);
-        std::memset(static_cast<void *>(same.data()), 'A', 2 * std::size_t(same.size()));
-        made << same;
+        std::memset(static_cast<void *>(arena.start(line.size())), 'A',
+                    2 * std::size_t(line.size()));
+        made << arena.finish(line.size());
     }
     return made;
 }

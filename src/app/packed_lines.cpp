@@ -1,5 +1,7 @@
 #include "app/packed_lines.h"
 
+#include "text/line_arena.h"
+
 #include <algorithm>
 
 namespace {
@@ -70,14 +72,18 @@ QStringList PackedLines::lines() const
 {
     QStringList lines;
     lines.reserve(size());
+    quantum::LineArena arena;
     qsizetype start = 0;
     for (const qsizetype end : m_ends) {
-        if (end == start)
+        if (end == start) {
             lines.append(QString());
-        else if (m_isLatin1)
-            lines.append(QString::fromLatin1(m_latin1.constData() + start, end - start));
-        else
-            lines.append(QString(m_characters.constData() + start, end - start));
+        } else if (m_isLatin1) {
+            const auto *bytes = reinterpret_cast<const uchar *>(m_latin1.constData());
+            std::copy(bytes + start, bytes + end, arena.start(end - start));
+            lines.append(arena.finish(end - start));
+        } else {
+            lines.append(arena.copy(QStringView(m_characters).sliced(start, end - start)));
+        }
         start = end;
     }
     return lines;

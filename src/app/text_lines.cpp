@@ -1,7 +1,7 @@
 #include "app/text_lines.h"
 
 #include "app/background_command.h"
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 
 #include <QThreadPool>
 
@@ -53,6 +53,16 @@ template <typename Kept> void letGo(Kept kept, qint64 bytes)
     });
 }
 
+// The pieces as one line, built at its length. A line grown in place from a
+// command's line would keep the block around that line (LineArena).
+QString joined(QStringView first, QStringView second, QStringView third = {})
+{
+    QString line;
+    line.reserve(first.size() + second.size() + third.size());
+    line.append(first).append(second).append(third);
+    return line;
+}
+
 } // namespace
 
 LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition end,
@@ -61,33 +71,38 @@ LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition 
     LineSplice splice;
     splice.first = start.line;
     splice.caretBefore = end;
-    QString prefix;
-    QString suffix;
+    QStringView prefix;
+    QStringView suffix;
     if (!lines.isEmpty()) {
         splice.removed = lines.mid(start.line, end.line - start.line + 1);
-        prefix = lines.at(start.line).left(start.column);
-        suffix = lines.at(end.line).mid(end.column);
+        prefix = QStringView(lines.at(start.line)).first(start.column);
+        suffix = QStringView(lines.at(end.line)).sliced(end.column);
     }
+    // The lines between the first and the last are many when a long text is
+    // pasted: they are written into blocks.
+    quantum::LineArena arena;
+    const QStringView typed(text);
     // Each kind of break is looked for again only once passed, so that a text
     // without carriage returns is not searched to its end at every line feed.
     qsizetype from = 0;
-    qsizetype cr = text.indexOf(u'\r');
-    qsizetype lf = text.indexOf(u'\n');
+    qsizetype cr = typed.indexOf(u'\r');
+    qsizetype lf = typed.indexOf(u'\n');
     while (cr >= 0 || lf >= 0) {
         const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-        splice.inserted.append(text.mid(from, at - from));
+        const QStringView piece = typed.sliced(from, at - from);
+        splice.inserted.append(splice.inserted.isEmpty() ? joined(prefix, piece)
+                                                         : arena.copy(piece));
         from = at + (at == cr && lf == at + 1 ? 2 : 1);
         if (cr >= 0 && cr < from)
-            cr = text.indexOf(u'\r', from);
+            cr = typed.indexOf(u'\r', from);
         if (lf >= 0 && lf < from)
-            lf = text.indexOf(u'\n', from);
+            lf = typed.indexOf(u'\n', from);
     }
-    splice.inserted.append(text.mid(from));
-    const qsizetype lastLength = splice.inserted.last().size();
-    splice.inserted.first().prepend(prefix);
-    splice.inserted.last().append(suffix);
+    const QStringView last = typed.sliced(from);
+    const bool oneLine = splice.inserted.isEmpty();
+    splice.inserted.append(joined(oneLine ? prefix : QStringView(), last, suffix));
     splice.caretAfter = {start.line + splice.inserted.size() - 1,
-                         (splice.inserted.size() == 1 ? prefix.size() : 0) + lastLength};
+                         (oneLine ? prefix.size() : 0) + last.size()};
     return splice;
 }
 

@@ -4,7 +4,7 @@
 #include "cipher/block_bytes.h"
 #include "cipher/electron_noise.h"
 #include "cipher/key_schedule.h"
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"

@@ -2,7 +2,7 @@
 
 #include "cipher/block_reading.h"
 #include "cipher/ciphertext_form.h"
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 #include "cipher/line_ciphers.h"
 #include "cipher/unit_writer.h"
 

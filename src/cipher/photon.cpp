@@ -3,7 +3,7 @@
 #include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/key_schedule.h"
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/photon_clock.h"

@@ -48,37 +48,39 @@ Conversion packHexLines(const QStringList &lines)
 {
     const auto values = digitValues();
     const auto &symbol = alphabets().symbol;
-    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
-        if (!isHexLine(values, line))
-            return std::nullopt;
-        const qsizetype pairs = line.size() / 2;
-        const char16_t *in = codeUnits(line);
-        QString out(pairs, Qt::Uninitialized);
-        char16_t *o = codeUnits(out);
-        for (qsizetype k = 0; k < pairs; ++k, in += 2)
-            o[k] = char16_t(symbol[16 * values[in[0]] + values[in[1]]] & 0xFFFF);
-        return out;
-    });
+    return convertLines(
+        lines, [&](const QString &line, LineArena &arena) -> std::optional<QString> {
+            if (!isHexLine(values, line))
+                return std::nullopt;
+            const qsizetype pairs = line.size() / 2;
+            const char16_t *in = codeUnits(line);
+            const qsizetype most = pairs;
+            char16_t *o = arena.start(most);
+            for (qsizetype k = 0; k < pairs; ++k, in += 2)
+                o[k] = char16_t(symbol[16 * values[in[0]] + values[in[1]]] & 0xFFFF);
+            return arena.finish(most);
+        });
 }
 
 Conversion unpackSymbolLines(const QStringList &lines)
 {
     const auto &digits = hexDigits();
     const auto &position = alphabets().symbolPosition;
-    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
-        if (!isSymbolLine(line))
-            return std::nullopt;
-        const qsizetype n = line.size();
-        const char16_t *in = codeUnits(line);
-        QString out(2 * n, Qt::Uninitialized);
-        char16_t *o = codeUnits(out);
-        for (qsizetype i = 0; i < n; ++i, o += 2) {
-            const int v = position[in[i]];
-            o[0] = digits[v >> 4];
-            o[1] = digits[v & 15];
-        }
-        return out;
-    });
+    return convertLines(lines,
+                        [&](const QString &line, LineArena &arena) -> std::optional<QString> {
+                            if (!isSymbolLine(line))
+                                return std::nullopt;
+                            const qsizetype n = line.size();
+                            const char16_t *in = codeUnits(line);
+                            const qsizetype most = 2 * n;
+                            char16_t *o = arena.start(most);
+                            for (qsizetype i = 0; i < n; ++i, o += 2) {
+                                const int v = position[in[i]];
+                                o[0] = digits[v >> 4];
+                                o[1] = digits[v & 15];
+                            }
+                            return arena.finish(most);
+                        });
 }
 
 } // namespace quantum

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/line_arena.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -14,16 +16,17 @@ struct Conversion {
     qint64 unitsWritten = 0;
 };
 
-// The frame every whole-text conversion shares. `convert` returns the new
-// line, already as the text area stores it, or nothing when it does not take
-// the line, which is then kept as it was.
+// The frame every whole-text conversion shares. `convert` writes the new
+// line with the arena and returns it, already as the text area stores it, or
+// returns nothing when it does not take the line, which is then kept as it was.
 template <typename Convert> Conversion convertLines(const QStringList &lines, Convert convert)
 {
     Conversion result;
+    LineArena arena;
     result.lines.reserve(lines.size());
     for (const QString &line : lines) {
         result.unitsRead += line.size();
-        std::optional<QString> converted = convert(line);
+        std::optional<QString> converted = convert(line, arena);
         if (converted) {
             result.unitsWritten += converted->size();
             result.lines.append(std::move(*converted));
@@ -37,11 +40,6 @@ template <typename Convert> Conversion convertLines(const QStringList &lines, Co
 inline const char16_t *codeUnits(const QString &s)
 {
     return reinterpret_cast<const char16_t *>(s.constData());
-}
-
-inline char16_t *codeUnits(QString &s)
-{
-    return reinterpret_cast<char16_t *>(s.data());
 }
 
 } // namespace quantum

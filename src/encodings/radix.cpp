@@ -61,48 +61,48 @@ Conversion encodeTriples(const QStringList &lines)
 {
     std::array<char16_t, 64> digits{};
     std::copy_n(alphabets().digit.begin(), 64, digits.begin());
-    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
-        const qsizetype n = line.size();
-        QString out(3 * n, Qt::Uninitialized);
-        const char16_t *in = codeUnits(line);
-        char16_t *o = codeUnits(out);
-        for (qsizetype i = 0; i < n; ++i, o += 3) {
-            const unsigned t = in[i];
-            o[0] = digits[t >> 12];
-            o[1] = digits[(t >> 6) & 63];
-            o[2] = digits[t & 63];
-        }
-        return out;
-    });
+    return convertLines(lines,
+                        [&](const QString &line, LineArena &arena) -> std::optional<QString> {
+                            const qsizetype n = line.size();
+                            const char16_t *in = codeUnits(line);
+                            char16_t *o = arena.start(3 * n);
+                            for (qsizetype i = 0; i < n; ++i, o += 3) {
+                                const unsigned t = in[i];
+                                o[0] = digits[t >> 12];
+                                o[1] = digits[(t >> 6) & 63];
+                                o[2] = digits[t & 63];
+                            }
+                            return arena.finish(3 * n);
+                        });
 }
 
 Conversion decodeTriples(const QStringList &lines)
 {
     const DecodeTable table = tripleDigitTable();
-    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
-        const qsizetype n = line.size();
-        const qsizetype triples = n / 3;
-        const char16_t *in = codeUnits(line);
-        const char16_t *end = in + n;
-        QString out(triples, Qt::Uninitialized);
-        char16_t *o = codeUnits(out);
-        qsizetype written = 0;
-        unsigned bad = 0;
-        for (qsizetype g = 0; g < triples; ++g, in += 3) {
-            const unsigned p1 = table[in[0]], p2 = table[in[1]], p3 = table[in[2]];
-            // p1 above 15 would make a value above 65535.
-            bad |= (p1 & 0xF0) | ((p2 | p3) & (outOfRange | notADigit));
-            const char16_t v = char16_t((p1 << 12) | (p2 << 6) | p3);
-            o[written] = v;
-            written += v != 0; // the text area drops U+0000
-        }
-        for (; in != end; ++in) // ignored, yet still within "+".."z"
-            bad |= table[*in] & outOfRange;
-        if (bad)
-            return std::nullopt;
-        out.truncate(written);
-        return out;
-    });
+    return convertLines(
+        lines, [&](const QString &line, LineArena &arena) -> std::optional<QString> {
+            const qsizetype n = line.size();
+            const qsizetype triples = n / 3;
+            const char16_t *in = codeUnits(line);
+            const char16_t *end = in + n;
+            const qsizetype most = triples;
+            char16_t *o = arena.start(most);
+            qsizetype written = 0;
+            unsigned bad = 0;
+            for (qsizetype g = 0; g < triples; ++g, in += 3) {
+                const unsigned p1 = table[in[0]], p2 = table[in[1]], p3 = table[in[2]];
+                // p1 above 15 would make a value above 65535.
+                bad |= (p1 & 0xF0) | ((p2 | p3) & (outOfRange | notADigit));
+                const char16_t v = char16_t((p1 << 12) | (p2 << 6) | p3);
+                o[written] = v;
+                written += v != 0; // the text area drops U+0000
+            }
+            for (; in != end; ++in) // ignored, yet still within "+".."z"
+                bad |= table[*in] & outOfRange;
+            if (bad)
+                return std::nullopt;
+            return arena.finish(written);
+        });
 }
 
 Conversion encodeHex(const QStringList &lines)
@@ -111,44 +111,45 @@ Conversion encodeHex(const QStringList &lines)
     std::array<std::array<char16_t, 2>, 256> pairs{};
     for (int t = 0; t < 256; ++t)
         pairs[t] = {digits[t >> 4], digits[t & 15]};
-    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
-        const qsizetype n = line.size();
-        const char16_t *in = codeUnits(line);
-        if (!allLatin1Printable(in, n))
-            return std::nullopt;
-        QString out(2 * n, Qt::Uninitialized);
-        char16_t *o = codeUnits(out);
-        for (qsizetype i = 0; i < n; ++i, o += 2)
-            std::memcpy(o, pairs[in[i]].data(), sizeof(pairs[0]));
-        return out;
-    });
+    return convertLines(lines,
+                        [&](const QString &line, LineArena &arena) -> std::optional<QString> {
+                            const qsizetype n = line.size();
+                            const char16_t *in = codeUnits(line);
+                            if (!allLatin1Printable(in, n))
+                                return std::nullopt;
+                            const qsizetype most = 2 * n;
+                            char16_t *o = arena.start(most);
+                            for (qsizetype i = 0; i < n; ++i, o += 2)
+                                std::memcpy(o, pairs[in[i]].data(), sizeof(pairs[0]));
+                            return arena.finish(most);
+                        });
 }
 
 Conversion decodeHex(const QStringList &lines)
 {
     const DecodeTable table = hexDigitTable();
-    return convertLines(lines, [&](const QString &line) -> std::optional<QString> {
-        const qsizetype n = line.size();
-        const qsizetype pairs = n / 2;
-        const char16_t *in = codeUnits(line);
-        QString out(pairs, Qt::Uninitialized);
-        char16_t *o = codeUnits(out);
-        qsizetype written = 0;
-        unsigned bad = 0;
-        for (qsizetype k = 0; k < pairs; ++k, in += 2) {
-            const unsigned high = table[in[0]], low = table[in[1]];
-            bad |= high | low;
-            const char16_t v = char16_t((high << 4) | low);
-            o[written] = v;
-            written += v != 0; // the text area drops U+0000
-        }
-        if (n % 2)
-            bad |= table[*in];
-        if (bad & notHexDigit)
-            return std::nullopt;
-        out.truncate(written);
-        return out;
-    });
+    return convertLines(lines,
+                        [&](const QString &line, LineArena &arena) -> std::optional<QString> {
+                            const qsizetype n = line.size();
+                            const qsizetype pairs = n / 2;
+                            const char16_t *in = codeUnits(line);
+                            const qsizetype most = pairs;
+                            char16_t *o = arena.start(most);
+                            qsizetype written = 0;
+                            unsigned bad = 0;
+                            for (qsizetype k = 0; k < pairs; ++k, in += 2) {
+                                const unsigned high = table[in[0]], low = table[in[1]];
+                                bad |= high | low;
+                                const char16_t v = char16_t((high << 4) | low);
+                                o[written] = v;
+                                written += v != 0; // the text area drops U+0000
+                            }
+                            if (n % 2)
+                                bad |= table[*in];
+                            if (bad & notHexDigit)
+                                return std::nullopt;
+                            return arena.finish(written);
+                        });
 }
 
 } // namespace quantum

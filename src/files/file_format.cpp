@@ -1,8 +1,11 @@
 #include "files/file_format.h"
 
+#include "text/line_arena.h"
+
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quantum {
@@ -18,11 +21,14 @@ char *putCodeUnits(const QChar *units, qsizetype count, char *out)
     return out + 2 * count;
 }
 
-QString withoutNul(QStringView line)
+// The line as the text area stores it: without U+0000.
+QString storedLine(QStringView line, bool hasNul, LineArena &arena)
 {
-    QString out = line.toString();
-    out.remove(QChar(u'\0'));
-    return out;
+    if (!hasNul)
+        return arena.copy(line);
+    char16_t *const out = arena.start(line.size());
+    return arena.finish(std::remove_copy(line.utf16(), line.utf16() + line.size(), out, u'\0') -
+                        out);
 }
 
 // Code units exactly as they are, lone surrogates included; an odd last byte is left out.
@@ -61,9 +67,9 @@ QStringList splitLines(const QString &text)
     const bool hasNul = text.contains(QChar(u'\0'));
     const QStringView view(text);
     qsizetype start = 0;
+    LineArena arena;
     const auto take = [&](qsizetype end) {
-        const QStringView line = view.sliced(start, end - start);
-        lines.append(hasNul ? withoutNul(line) : line.toString());
+        lines.append(storedLine(view.sliced(start, end - start), hasNul, arena));
     };
     // Most texts break lines with LF alone, which the library finds fastest.
     const bool lineFeedsOnly = !view.contains(u'\r');
@@ -97,11 +103,15 @@ std::optional<DecodedText> utf8LinesBrokenByLineFeeds(QByteArrayView bytes)
     result.encoding = TextEncoding::Utf8;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
+    LineArena arena;
     for (qsizetype start = 0;;) {
         const auto *feed = static_cast<const char *>(
             std::memchr(bytes.data() + start, '\n', size_t(bytes.size() - start)));
         const qsizetype end = feed ? feed - bytes.data() : bytes.size();
-        result.lines.append(decoder.decode(bytes.sliced(start, end - start)));
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        auto *const out =
+            reinterpret_cast<QChar *>(arena.start(decoder.requiredSpace(line.size())));
+        result.lines.append(arena.finish(decoder.appendToBuffer(out, line) - out));
         if (!feed)
             break;
         start = end + 1;

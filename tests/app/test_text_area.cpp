@@ -1,5 +1,5 @@
 #include "app/text_area.h"
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 #include "text_position_printing.h"
 
 #include <QApplication>

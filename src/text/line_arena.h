@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace quantum {
 
@@ -18,13 +19,18 @@ public:
     char16_t *start(qsizetype units);
     // The line of the first `units` code units written since start.
     QString finish(qsizetype units);
+    // The characters written as a line.
+    QString copy(QStringView characters);
 
 private:
-    // Below the size glibc maps apart from its heap, which costs a system call.
-    static constexpr qsizetype blockUnits = 32 * 1024;
+    // Blocks start small, for a few lines, and double up to a size below what
+    // glibc maps apart from its heap, which costs a system call.
+    static constexpr qsizetype firstBlockUnits = 512;
+    static constexpr qsizetype largestBlockUnits = 32 * 1024;
     QString m_block;      // the block being written
     qsizetype m_size = 0; // its code units
     qsizetype m_used = 0; // those taken by finished lines
+    qsizetype m_nextSize = firstBlockUnits;
 };
 
 // The line, or a copy of its characters when its memory is more than twice

@@ -1,4 +1,4 @@
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 
 #include <QTest>
 
@@ -42,7 +42,7 @@ private slots:
         QTest::addColumn<QList<qsizetype>>("lengths");
         QTest::newRow("short lines over several blocks") << QList<qsizetype>(200, 500);
         QTest::newRow("empty lines") << QList<qsizetype>{0, 3, 0, 0, 1};
-        QTest::newRow("a line filling a block") << QList<qsizetype>{32 * 1024 - 6, 1, 2};
+        QTest::newRow("lines filling blocks") << QList<qsizetype>{506, 1018, 1, 2042, 3};
         QTest::newRow("longer than a block between short ones")
             << QList<qsizetype>{10, 100'000, 10, 40'000, 33 * 1024, 7};
     }

@@ -1,4 +1,4 @@
-#include "cipher/line_arena.h"
+#include "text/line_arena.h"
 
 #include <algorithm>
 
@@ -15,7 +15,8 @@ char16_t *LineArena::start(qsizetype units)
 {
     if (m_used + units + 1 > m_size) {
         // A line longer than a block has one of its own.
-        m_size = std::max(blockUnits, units + 1);
+        m_size = std::max(m_nextSize, units + 1);
+        m_nextSize = std::min(2 * m_nextSize, largestBlockUnits);
         m_block = QString(m_size, Qt::Uninitialized);
         m_used = 0;
     }
@@ -30,6 +31,12 @@ QString LineArena::finish(qsizetype units)
     line.data()[units] = u'\0';
     m_used += (units + 1 + unitsAlignment - 1) / unitsAlignment * unitsAlignment;
     return QString(std::move(line));
+}
+
+QString LineArena::copy(QStringView characters)
+{
+    std::copy_n(characters.utf16(), characters.size(), start(characters.size()));
+    return finish(characters.size());
 }
 
 QString lineApart(const QString &line)

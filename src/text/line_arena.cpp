@@ -4,13 +4,6 @@
 
 namespace quantum {
 
-namespace {
-
-// Lines start at 16-byte boundaries, as allocations do, for the vector stores.
-constexpr qsizetype unitsAlignment = 8;
-
-} // namespace
-
 char16_t *LineArena::start(qsizetype units)
 {
     if (m_used + units + 1 > m_size) {
@@ -29,7 +22,7 @@ QString LineArena::finish(qsizetype units)
     line.setBegin(line.data() + m_used);
     line.size = units;
     line.data()[units] = u'\0';
-    m_used += (units + 1 + unitsAlignment - 1) / unitsAlignment * unitsAlignment;
+    m_used += units + 1;
     return QString(std::move(line));
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the screenshots need,
-# and only those that are missing. The desktop files are checked with
+# and only those that are missing. libzstd-dev compresses the texts the undo
+# history keeps. The desktop files are checked with
 # desktop-file-utils and appstream; librsvg2-bin renders the icons; the
 # real-window test drives the program with xdotool, reads the clipboard with xclip
 # and closes the window through a small Xlib program (libx11-dev); the package
@@ -11,7 +12,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libzstd-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth x11-utils imagemagick xdotool xclip libx11-dev

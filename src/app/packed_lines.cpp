@@ -2,16 +2,26 @@
 
 #include "text/line_arena.h"
 
+#include <zstd.h>
+
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace {
 
-// Fewer lines than this, or characters, are not worth packing.
+// Fewer lines than this, and characters, are not worth packing.
 constexpr qsizetype fewestLines = 1024;
-constexpr qsizetype fewestLatin1Units = 64 * 1024;
-// Packed as UTF-16, lines longer than this on average free too little: the
-// list costs less than twice their characters.
-constexpr qsizetype longestAverage = 24;
+constexpr qsizetype fewestUnits = 64 * 1024;
+// Small enough to stay in the cache while it is written and compressed.
+constexpr qsizetype chunkUnits = 256 * 1024;
+// zstd's fastest: a history's text is packed after every whole-text command,
+// and unpacked on undo while the user waits. It compresses ciphertexts, whose
+// alphabets are small, as well as zlib does, at several times the speed.
+constexpr int compressionLevel = 1;
+// What a list of lines holds besides its characters, per line, roughly: the
+// list's entry and the string's header and allocation.
+constexpr qint64 listBytesPerLine = 64;
 
 } // namespace
 
@@ -20,52 +30,60 @@ std::shared_ptr<const PackedLines> PackedLines::ifSmaller(const QStringList &lin
     qsizetype units = 0;
     for (const QString &line : lines)
         units += line.size();
-    if (lines.size() < fewestLines && units < fewestLatin1Units)
+    if (lines.size() < fewestLines && units < fewestUnits)
         return nullptr;
     std::shared_ptr<PackedLines> packed(new PackedLines);
-    if (packed->packLatin1(lines, units))
-        return packed;
-    if (lines.size() < fewestLines || units > longestAverage * lines.size())
+    qsizetype first = 0;
+    qsizetype chunk = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        chunk += lines[i].size();
+        if (chunk >= chunkUnits || i + 1 == lines.size()) {
+            packed->addChunk(lines.constData() + first, i + 1 - first, chunk);
+            first = i + 1;
+            chunk = 0;
+        }
+    }
+    // Kept only for a quarter saved at least.
+    if (4 * packed->m_bytes > 3 * (listBytesPerLine * lines.size() + 2 * units))
         return nullptr;
-    packed->packUtf16(lines, units);
     return packed;
 }
 
-// False, with nothing kept, at the first line with a character above U+00FF.
-bool PackedLines::packLatin1(const QStringList &lines, qsizetype units)
+void PackedLines::addChunk(const QString *lines, qsizetype count, qsizetype units)
 {
-    m_latin1 = QByteArray(units, Qt::Uninitialized);
-    m_ends.reserve(std::size_t(lines.size()));
-    char *out = m_latin1.data();
-    qsizetype end = 0;
-    for (const QString &line : lines) {
-        char16_t high = 0;
-        for (const QChar c : line) {
-            out[end++] = static_cast<char>(c.unicode());
+    char16_t high = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        for (const QChar c : lines[i])
             high |= c.unicode();
-        }
-        if (high > 0xFF) {
-            m_latin1 = QByteArray();
-            m_ends = {};
-            return false;
-        }
-        m_ends.push_back(end);
+    const bool isLatin1 = high <= 0xFF;
+    QByteArray raw(count * qsizetype(sizeof(qsizetype)) + units * (isLatin1 ? 1 : 2),
+                   Qt::Uninitialized);
+    char *out = raw.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype length = lines[i].size();
+        std::memcpy(out, &length, sizeof length);
+        out += sizeof length;
     }
-    m_isLatin1 = true;
-    return true;
-}
-
-void PackedLines::packUtf16(const QStringList &lines, qsizetype units)
-{
-    m_characters = QString(units, Qt::Uninitialized);
-    m_ends.reserve(std::size_t(lines.size()));
-    QChar *out = m_characters.data();
-    qsizetype end = 0;
-    for (const QString &line : lines) {
-        std::copy(line.cbegin(), line.cend(), out + end);
-        end += line.size();
-        m_ends.push_back(end);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto *in = reinterpret_cast<const char16_t *>(lines[i].constData());
+        if (isLatin1)
+            out = std::copy_n(in, lines[i].size(), out);
+        else
+            out = static_cast<char *>(std::memcpy(out, in, 2 * std::size_t(lines[i].size()))) +
+                  2 * lines[i].size();
     }
+    QByteArray compressed(qsizetype(ZSTD_compressBound(std::size_t(raw.size()))),
+                          Qt::Uninitialized);
+    const std::size_t size =
+        ZSTD_compress(compressed.data(), std::size_t(compressed.size()), raw.constData(),
+                      std::size_t(raw.size()), compressionLevel);
+    if (ZSTD_isError(size))
+        throw std::bad_alloc(); // zstd's only failure with room for the worst case
+    compressed.resize(qsizetype(size));
+    compressed.squeeze(); // the room for the worst case
+    m_bytes += compressed.size();
+    m_size += count;
+    m_chunks.push_back({std::move(compressed), count, units, isLatin1});
 }
 
 QStringList PackedLines::lines() const
@@ -73,18 +91,33 @@ QStringList PackedLines::lines() const
     QStringList lines;
     lines.reserve(size());
     quantum::LineArena arena;
-    qsizetype start = 0;
-    for (const qsizetype end : m_ends) {
-        if (end == start) {
-            lines.append(QString());
-        } else if (m_isLatin1) {
-            const auto *bytes = reinterpret_cast<const uchar *>(m_latin1.constData());
-            std::copy(bytes + start, bytes + end, arena.start(end - start));
-            lines.append(arena.finish(end - start));
-        } else {
-            lines.append(arena.copy(QStringView(m_characters).sliced(start, end - start)));
+    for (const Chunk &chunk : m_chunks) {
+        const qsizetype lengthBytes = chunk.lines * qsizetype(sizeof(qsizetype));
+        QByteArray raw(lengthBytes + chunk.units * (chunk.isLatin1 ? 1 : 2), Qt::Uninitialized);
+        const std::size_t size =
+            ZSTD_decompress(raw.data(), std::size_t(raw.size()), chunk.compressed.constData(),
+                            std::size_t(chunk.compressed.size()));
+        if (size != std::size_t(raw.size()))
+            throw std::bad_alloc(); // what it fails for with its own data
+        const char *length = raw.constData();
+        const char *in = length + lengthBytes;
+        for (qsizetype i = 0; i < chunk.lines; ++i, length += sizeof(qsizetype)) {
+            qsizetype units = 0;
+            std::memcpy(&units, length, sizeof units);
+            if (units == 0) {
+                lines.append(QString());
+                continue;
+            }
+            char16_t *out = arena.start(units);
+            if (chunk.isLatin1) {
+                std::copy_n(reinterpret_cast<const uchar *>(in), units, out);
+                in += units;
+            } else {
+                std::memcpy(out, in, 2 * std::size_t(units));
+                in += 2 * units;
+            }
+            lines.append(arena.finish(units));
         }
-        start = end;
     }
     return lines;
 }

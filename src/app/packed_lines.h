@@ -7,26 +7,33 @@
 #include <memory>
 #include <vector>
 
-// Lines kept in one buffer of characters with the end of each, 8 bytes a
-// line, where a list of strings costs some 60 bytes a line besides its
-// characters: one byte a character when every one is Latin-1, as in
-// ciphertexts and the radix commands' texts, else two.
+// Lines kept compressed while out of sight, as the undo history keeps the
+// texts it may show again, where a list of strings costs some 60 bytes a line
+// besides two a character. The lines go in chunks of a few hundred thousand
+// characters: the length of each line, then the characters, a byte each when
+// every one of the chunk's is Latin-1 (ciphertexts, the radix commands'
+// texts) and two otherwise, the whole compressed by zstd at its fastest.
 class PackedLines {
 public:
-    // The lines packed, or nothing when that would save little: lines with
-    // a character above U+00FF that are long on average, or few lines.
+    // The lines packed, or nothing when that would save little: few lines
+    // and characters, or characters that hardly compress.
     static std::shared_ptr<const PackedLines> ifSmaller(const QStringList &lines);
 
-    qsizetype size() const { return qsizetype(m_ends.size()); }
+    qsizetype size() const { return m_size; }
     QStringList lines() const;
 
 private:
-    PackedLines() = default;
-    bool packLatin1(const QStringList &lines, qsizetype units);
-    void packUtf16(const QStringList &lines, qsizetype units);
+    struct Chunk {
+        QByteArray compressed;
+        qsizetype lines;
+        qsizetype units;
+        bool isLatin1;
+    };
 
-    bool m_isLatin1 = false; // m_latin1 holds the characters, else m_characters
-    QByteArray m_latin1;
-    QString m_characters;
-    std::vector<qsizetype> m_ends;
+    PackedLines() = default;
+    void addChunk(const QString *lines, qsizetype count, qsizetype units);
+
+    std::vector<Chunk> m_chunks;
+    qsizetype m_size = 0;
+    qint64 m_bytes = 0; // of the compressed chunks
 };

@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <QWheelEvent>
 
+#include <random>
+
 class TestMemo : public QObject {
     Q_OBJECT
 
@@ -443,11 +445,10 @@ private slots:
         QVERIFY(large.isDetached());
     }
 
-    // A text out of sight is kept packed when that saves memory, and comes back
-    // exactly: many short lines (8 bytes a line, against some 60 as a list),
-    // and Latin-1 text of any length (a byte a character). Long lines beyond
-    // Latin-1, few lines and lines shared with the text on show are not worth it.
-    // A text back on show is held once, as the lines on show.
+    // A text out of sight is kept packed, compressed, when that saves memory,
+    // and comes back exactly: Latin-1 or not, short lines or long. Few lines,
+    // characters that hardly compress and lines shared with the text on show
+    // are not worth it. A text back on show is held once, as the lines on show.
     void hiddenTextsComeBackExactly_data()
     {
         QTest::addColumn<QStringList>("before");
@@ -477,7 +478,7 @@ private slots:
             mostlyKept[i] = "changed";
         QTest::newRow("short lines") << shortLines << lines(3000, 20, u'q') << true << true;
         QTest::newRow("long lines")
-            << lines(3000, 90, u'p') << lines(3000, 90, u'q') << false << false;
+            << lines(3000, 90, u'p') << lines(3000, 90, u'q') << true << true;
         QTest::newRow("few lines")
             << lines(500, 20, u'p') << lines(500, 20, u'q') << false << false;
         QTest::newRow("lines the command kept") << shortLines << mostlyKept << false << false;
@@ -495,7 +496,22 @@ private slots:
         QStringList longLastBeyond = latin1Lines(3000, 90, u'q');
         longLastBeyond.last() += QChar(u'\u0100');
         QTest::newRow("long lines, the last beyond Latin-1")
-            << latin1Lines(3000, 90, u'p') << longLastBeyond << true << false;
+            << latin1Lines(3000, 90, u'p') << longLastBeyond << true << true;
+        // Some 900 thousand characters: several chunks, one not Latin-1.
+        QStringList chunks = latin1Lines(20'000, 90, u'p');
+        chunks[10'000] += QChar(u'\u20AC');
+        QTest::newRow("several chunks, one beyond Latin-1")
+            << chunks << latin1Lines(20'000, 90, u'q') << true << true;
+        std::mt19937 random(5);
+        std::uniform_int_distribution<int> cjk(0x4E00, 0x9FFF);
+        QStringList noise;
+        for (int i = 0; i < 3000; ++i) {
+            QString line(300, Qt::Uninitialized);
+            for (QChar &c : line)
+                c = QChar(char16_t(cjk(random)));
+            noise << line;
+        }
+        QTest::newRow("characters that hardly compress") << noise << shortLines << false << true;
     }
 
     void hiddenTextsComeBackExactly()

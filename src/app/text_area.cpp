@@ -47,7 +47,8 @@ void TextArea::edit(LineSplice splice)
 void TextArea::textChanged()
 {
     m_piecesKnown = false;
-    m_lineOffsets.clear();
+    m_lineOffsets = {}; // its memory too: 8 bytes a line
+    m_characterCount = -1;
     forgetLayouts();
     m_markedLines.clear(); // they belong to the text as the command left it
     const qsizetype count = pieceCount();
@@ -239,10 +240,14 @@ TextPosition TextArea::positionAt(qint64 offset) const
 
 qint64 TextArea::characterCount() const
 {
-    const QStringList &lines = m_text.lines();
-    if (lines.isEmpty())
-        return 0;
-    return offsetOf(TextPosition{lines.size() - 1, lines.last().size()});
+    // Counted without the table of offsets, which only a screen reader needs.
+    if (m_characterCount < 0) {
+        const QStringList &lines = m_text.lines();
+        m_characterCount = std::max<qint64>(lines.size() - 1, 0);
+        for (const QString &line : lines)
+            m_characterCount += line.size();
+    }
+    return m_characterCount;
 }
 
 void TextArea::copy() const

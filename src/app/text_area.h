@@ -191,4 +191,5 @@ private:
     mutable bool m_piecesKnown = false;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_layouts;
     mutable std::vector<qint64> m_lineOffsets;
+    mutable qint64 m_characterCount = -1; // not counted yet
 };

@@ -3,6 +3,7 @@
 #include "text/line_arena.h"
 
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -59,13 +60,12 @@ Utf8Text fromUtf8(QByteArrayView bytes)
     return {std::move(text), !decoder.hasError()};
 }
 
-QStringList splitLines(const QString &text)
+QStringList splitLines(QStringView view)
 {
     QStringList lines;
-    if (text.isEmpty())
+    if (view.isEmpty())
         return lines;
-    const bool hasNul = text.contains(QChar(u'\0'));
-    const QStringView view(text);
+    const bool hasNul = view.contains(QChar(u'\0'));
     qsizetype start = 0;
     LineArena arena;
     const auto take = [&](qsizetype end) {
@@ -89,6 +89,19 @@ QStringList splitLines(const QString &text)
     }
     take(view.size());
     return lines;
+}
+
+// The lines of UTF-16 bytes, read where they lie when they are in the
+// processor's order, as this program writes them: no copy of the whole text.
+QStringList linesOfUtf16(QByteArrayView bytes, TextEncoding encoding)
+{
+    constexpr TextEncoding native = QSysInfo::ByteOrder == QSysInfo::LittleEndian
+                                        ? TextEncoding::Utf16LittleEndian
+                                        : TextEncoding::Utf16BigEndian;
+    if (encoding == native && quintptr(bytes.data()) % alignof(char16_t) == 0)
+        return splitLines(
+            QStringView(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2));
+    return splitLines(fromUtf16(bytes, encoding));
 }
 
 // UTF-8 broken by LF alone and holding no U+0000, as most is: each line is
@@ -180,7 +193,8 @@ DecodedText decodeText(const QByteArray &bytes)
         }
         if (result.encoding != TextEncoding::Utf8) {
             result.oddByteDropped = rest.size() % 2 != 0;
-            text = fromUtf16(rest, result.encoding);
+            result.lines = linesOfUtf16(rest, result.encoding);
+            return result;
         }
     }
     result.lines = splitLines(text);
@@ -200,7 +214,7 @@ DecodedText decodeLines(QByteArrayView bytes, TextEncoding encoding)
         result.invalidUtf8 = !utf8.valid;
     } else {
         result.oddByteDropped = bytes.size() % 2 != 0;
-        result.lines = splitLines(fromUtf16(bytes, encoding));
+        result.lines = linesOfUtf16(bytes, encoding);
     }
     return result;
 }

@@ -184,6 +184,12 @@ void TestAccessibility::textAreaReadsByRanges()
     text->setCursorPosition(7);
     QCOMPARE(form->textArea->caret(), (TextPosition{2, 0}));
     QCOMPARE(text->selectionCount(), 0);
+    QTest::keyClicks(form->textArea, "xy"); // the count follows every change
+    QTest::keyClick(form->textArea, Qt::Key_Return);
+    QCOMPARE(text->characterCount(), 10);
+    QCOMPARE(text->text(7, 10), QStringLiteral("xy\n"));
+    form->textArea->setLines({});
+    QCOMPARE(text->characterCount(), 0);
 }
 
 void TestAccessibility::decorationTakesNoFocus()

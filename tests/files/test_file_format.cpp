@@ -114,6 +114,17 @@ private slots:
         QCOMPARE(decodeLines(file), lines);
     }
 
+    // Bytes at an odd address, where no code unit can be read in place, read
+    // as any others.
+    void bytesAtAnOddAddress()
+    {
+        const QByteArray shifted = 'x' + utf16le(QString::fromUtf16(u"one\r\ntwo\n\u00FC\0!", 12));
+        const QByteArrayView bytes = QByteArrayView(shifted).sliced(1);
+        QCOMPARE(quintptr(bytes.data()) % 2, quintptr(1));
+        const QStringList lines{"one", "two", QString::fromUtf16(u"\u00FC!")};
+        QCOMPARE(quantum::decodeLines(bytes, TextEncoding::Utf16LittleEndian).lines, lines);
+    }
+
     void linesComeBackUnchanged_data()
     {
         QTest::addColumn<QStringList>("lines");

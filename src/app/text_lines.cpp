@@ -233,14 +233,17 @@ std::optional<TextPosition> TextLines::undo()
 {
     if (m_done == 0)
         return std::nullopt;
-    Step &step = m_steps[--m_done];
+    Step &step = m_steps[m_done - 1];
+    // Unpacked first: when memory runs out there, nothing has changed.
+    QStringList before = step.removed.lines();
+    --m_done;
     if (step.wholeText) {
         step.inserted = {m_lines, {}};
-        m_lines = step.removed.lines();
+        m_lines = std::move(before);
         step.removed = {};
         packHiddenTexts();
     } else {
-        splice(step.first, step.inserted.size(), step.removed.lines());
+        splice(step.first, step.inserted.size(), before);
     }
     return step.caretBefore;
 }
@@ -249,14 +252,16 @@ std::optional<TextPosition> TextLines::redo()
 {
     if (m_done == m_steps.size())
         return std::nullopt;
-    Step &step = m_steps[m_done++];
+    Step &step = m_steps[m_done];
+    QStringList after = step.inserted.lines(); // unpacked first, as for undo
+    ++m_done;
     if (step.wholeText) {
         step.removed = {m_lines, {}};
-        m_lines = step.inserted.lines();
+        m_lines = std::move(after);
         step.inserted = {};
         packHiddenTexts();
     } else {
-        splice(step.first, step.removed.size(), step.inserted.lines());
+        splice(step.first, step.removed.size(), after);
     }
     return step.caretAfter;
 }

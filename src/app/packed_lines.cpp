@@ -19,9 +19,6 @@ constexpr qsizetype chunkUnits = 256 * 1024;
 // and unpacked on undo while the user waits. It compresses ciphertexts, whose
 // alphabets are small, as well as zlib does, at several times the speed.
 constexpr int compressionLevel = 1;
-// What a list of lines holds besides its characters, per line, roughly: the
-// list's entry and the string's header and allocation.
-constexpr qint64 listBytesPerLine = 64;
 
 } // namespace
 

@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+// What a list of lines holds besides its characters, per line, roughly: the
+// list's entry and the string's header and allocation.
+inline constexpr qint64 listBytesPerLine = 64;
+
 // Lines kept compressed while out of sight, as the undo history keeps the
 // texts it may show again, where a list of strings costs some 60 bytes a line
 // besides two a character. The lines go in chunks of a few hundred thousand

@@ -18,15 +18,11 @@ qint64 &limit()
     return bytes;
 }
 
-// What a list of lines holds besides its characters, per line, roughly: the
-// list's entry and the string's header and allocation.
-constexpr qint64 lineBytes = 64;
-
 qint64 bytesOf(const QStringList &lines)
 {
     qint64 bytes = 0;
     for (const QString &line : lines)
-        bytes += 2 * line.size() + lineBytes;
+        bytes += 2 * line.size() + listBytesPerLine;
     return bytes;
 }
 

@@ -47,8 +47,8 @@ LineSplice insertion(const QStringList &lines, TextPosition start, TextPosition 
 // memory; past it the older steps are forgotten, and a step larger than the
 // limit alone cannot be undone. A text that a whole-text step replaced, or
 // that was undone, is kept packed while out of sight when that saves memory
-// (many short lines, or Latin-1 only): it is packed on another thread and
-// taken in on the window's.
+// (compressed, see PackedLines): it is packed on another thread and taken in
+// on the window's.
 class TextLines {
 public:
     TextLines();

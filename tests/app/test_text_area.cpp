@@ -502,6 +502,9 @@ private slots:
         chunks[10'000] += QChar(u'\u20AC');
         QTest::newRow("several chunks, one beyond Latin-1")
             << chunks << latin1Lines(20'000, 90, u'q') << true << true;
+        QTest::newRow("a line longer than a chunk, then a short one")
+            << QStringList{QString(300'000, u'\u4E16'), "tail"} << latin1Lines(3000, 90, u'q')
+            << true << true;
         std::mt19937 random(5);
         std::uniform_int_distribution<int> cjk(0x4E00, 0x9FFF);
         QStringList noise;

@@ -230,17 +230,8 @@ std::optional<TextPosition> TextLines::undo()
     if (m_done == 0)
         return std::nullopt;
     Step &step = m_steps[m_done - 1];
-    // Unpacked first: when memory runs out there, nothing has changed.
-    QStringList before = step.removed.lines();
+    show(step, step.removed, step.inserted);
     --m_done;
-    if (step.wholeText) {
-        step.inserted = {m_lines, {}};
-        m_lines = std::move(before);
-        step.removed = {};
-        packHiddenTexts();
-    } else {
-        splice(step.first, step.inserted.size(), before);
-    }
     return step.caretBefore;
 }
 
@@ -249,17 +240,23 @@ std::optional<TextPosition> TextLines::redo()
     if (m_done == m_steps.size())
         return std::nullopt;
     Step &step = m_steps[m_done];
-    QStringList after = step.inserted.lines(); // unpacked first, as for undo
+    show(step, step.inserted, step.removed);
     ++m_done;
+    return step.caretAfter;
+}
+
+void TextLines::show(Step &step, KeptLines &shown, KeptLines &hidden)
+{
+    // Unpacked first: when memory runs out there, nothing has changed.
+    QStringList lines = shown.lines();
     if (step.wholeText) {
-        step.removed = {m_lines, {}};
-        m_lines = std::move(after);
-        step.inserted = {};
+        hidden = {m_lines, {}};
+        m_lines = std::move(lines);
+        shown = {};
         packHiddenTexts();
     } else {
-        splice(step.first, step.removed.size(), after);
+        splice(step.first, hidden.size(), lines);
     }
-    return step.caretAfter;
 }
 
 void TextLines::forgetHistory()

@@ -106,6 +106,9 @@ private:
     };
 
     bool continuesLastStep(const LineSplice &splice) const;
+    // Puts the step's side `shown` on show in place of its side `hidden`:
+    // undo shows what a step removed, redo what it inserted.
+    void show(Step &step, KeptLines &shown, KeptLines &hidden);
     void splice(qsizetype first, qsizetype removed, const QStringList &inserted);
     void makeRoom(qint64 bytes);
     bool mayPack(const QStringList &lines) const;

@@ -66,13 +66,12 @@ struct BlockStarts {
     V tk, late;
 };
 
-// Takes the residues of blocks first .. first+n-1 into a and carries the
-// running sums past them; with the noise, reads the clock and gives the
-// blocks' starts.
-template <bool Noise>
-QUANTUM_LANES_TARGET inline BlockStarts
-takeGroup(const EncipherTables &t, const BlockSource &source, qsizetype first, int n, V *a,
-          RunningSums &sums, NoiseClock *clock = nullptr, ClockShare *share = nullptr)
+// Takes the residues of blocks first .. first+n-1 into a, carries the
+// running sums past them, reads the clock and gives the blocks' starts.
+QUANTUM_LANES_TARGET inline BlockStarts takeGroup(const EncipherTables &t,
+                                                  const BlockSource &source, qsizetype first, int n,
+                                                  V *a, RunningSums &sums, NoiseClock &clock,
+                                                  ClockShare &share)
 {
     const int count = static_cast<int>(t.residues.size());
     V byteSum;
@@ -82,28 +81,51 @@ takeGroup(const EncipherTables &t, const BlockSource &source, qsizetype first, i
         residueSum = Lanes::add(residueSum, a[j]);
 
     // t counts each block's own bytes, the residue sum the residues of the
-    // blocks before it.
+    // blocks before it. Each sum here is below 2^20.
     const V bytesSoFar = Lanes::runningSums(byteSum);
     const V residuesSoFar = Lanes::runningSums(residueSum);
-    BlockStarts starts{Lanes::zero(), Lanes::zero()};
-    if constexpr (Noise) {
-        // Each sum here is below 2^20.
-        static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
-        const V t213 =
-            smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213, up213);
-        const V t31 =
-            smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31, up31);
-        const V residues213 = smallRemainder(plus(Lanes::sub(residuesSoFar, residueSum),
-                                                  static_cast<std::int32_t>(sums.residues213)),
-                                             213, up213);
-        starts.tk =
-            smallRemainder(Lanes::add(plus(times(t213, t.offset213), 7), residues213), 213, up213);
-        const auto clockShare = static_cast<std::int32_t>(share->of(clock->now(n)));
-        starts.late = smallRemainder(plus(Lanes::add(t31, t31), clockShare), 31, up31);
-    }
+    static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
+    const V t213 =
+        smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t213)), 213, up213);
+    const V t31 = smallRemainder(plus(bytesSoFar, static_cast<std::int32_t>(sums.t31)), 31, up31);
+    const V residues213 = smallRemainder(
+        plus(Lanes::sub(residuesSoFar, residueSum), static_cast<std::int32_t>(sums.residues213)),
+        213, up213);
+    BlockStarts starts;
+    starts.tk =
+        smallRemainder(Lanes::add(plus(times(t213, t.offset213), 7), residues213), 213, up213);
+    const auto clockShare = static_cast<std::int32_t>(share.of(clock.now(n)));
+    starts.late = smallRemainder(plus(Lanes::add(t31, t31), clockShare), 31, up31);
     sums.addToT(Lanes::lastLane(bytesSoFar));
     sums.addToResidues(Lanes::lastLane(residuesSoFar));
     return starts;
+}
+
+// The masked bytes and the residues of a line's blocks, summed lane by lane:
+// without the noise no block needs the sums before it, so they are carried
+// once a line (a line's sums stay far below 2^32).
+struct LineSums {
+    QUANTUM_LANES_TARGET LineSums() : bytes(Lanes::zero()), residues(Lanes::zero()) {}
+
+    QUANTUM_LANES_TARGET void carry(RunningSums &sums) const
+    {
+        sums.addToT(Lanes::total(bytes));
+        sums.addToResidues(Lanes::total(residues));
+    }
+
+    V bytes, residues;
+};
+
+// Takes the residues of blocks first .. first+n-1 into a and adds them and
+// the blocks' bytes to the line's sums.
+QUANTUM_LANES_TARGET inline void takePlainGroup(const EncipherTables &t, const BlockSource &source,
+                                                qsizetype first, int n, V *a, LineSums &line)
+{
+    V byteSum;
+    groupResidues(t, source, first, n, a, byteSum);
+    line.bytes = Lanes::add(line.bytes, byteSum);
+    for (int j = 0; j < static_cast<int>(t.residues.size()); ++j)
+        line.residues = Lanes::add(line.residues, a[j]);
 }
 
 // Low digit in the first byte, high digit in the third: each 32-bit lane
@@ -121,14 +143,16 @@ QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const Block
     const int count = static_cast<int>(t.residues.size());
     V a[EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
+    LineSums line;
     for (qsizetype first = 0; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
-        takeGroup<false>(t, source, first, n, a, sums);
+        takePlainGroup(t, source, first, n, a, line);
         for (int j = 0; j < count; ++j)
             pairs[j] = digitPair(plus(a[j], t.residues[j].shift));
         writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
                         2 * count * (blocks - first));
     }
+    line.carry(sums);
 }
 
 // Two groups of blocks at a time, whose noise is worked in 16-bit lanes; a
@@ -146,9 +170,9 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
         const int n =
             static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first - Lanes::count));
         const BlockStarts starts =
-            takeGroup<true>(t, source, first, Lanes::count, a[0], sums, &clock, &share);
+            takeGroup(t, source, first, Lanes::count, a[0], sums, clock, share);
         const BlockStarts next =
-            takeGroup<true>(t, source, first + Lanes::count, n, a[1], sums, &clock, &share);
+            takeGroup(t, source, first + Lanes::count, n, a[1], sums, clock, share);
         V tk = Lanes::narrow(starts.tk, next.tk);
         const V late = Lanes::narrow(starts.late, next.late);
         for (int j = 0; j < count; ++j) {
@@ -167,7 +191,7 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
     if (first < blocks) {
         static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
         const int n = static_cast<int>(blocks - first);
-        BlockStarts starts = takeGroup<true>(t, source, first, n, a[0], sums, &clock, &share);
+        BlockStarts starts = takeGroup(t, source, first, n, a[0], sums, clock, share);
         for (int j = 0; j < count; ++j) {
             starts.tk = Lanes::add(starts.tk, a[0][j]);
             pairs[j] = digitPair(
@@ -182,10 +206,12 @@ QUANTUM_LANES_TARGET void advanceElectron(const EncipherTables &t, const BlockSo
                                           qsizetype blocks, RunningSums &sums)
 {
     V a[EncipherTables::maxResidues];
+    LineSums line;
     for (qsizetype first = 0; first < blocks; first += Lanes::count)
-        takeGroup<false>(t, source, first,
-                         static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first)), a,
-                         sums);
+        takePlainGroup(t, source, first,
+                       static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first)), a,
+                       line);
+    line.carry(sums);
 }
 
 QUANTUM_LANES_TARGET void drawElectron(const EncipherTables &t, const BlockSource &source,

@@ -98,6 +98,15 @@ struct Lanes8 {
         return static_cast<std::uint32_t>(_mm256_extract_epi32(v, 7));
     }
 
+    // The sum of the lanes, modulo 2^32.
+    QUANTUM_AVX2 static std::uint32_t total(V v)
+    {
+        const __m128i x = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+        const __m128i y = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0x4E));
+        return static_cast<std::uint32_t>(
+            _mm_cvtsi128_si32(_mm_add_epi32(y, _mm_shuffle_epi32(y, 0xB1))));
+    }
+
     QUANTUM_AVX2 static V runningSums(V a)
     {
         a = add(a, _mm256_slli_si256(a, 4));

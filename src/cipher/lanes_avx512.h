@@ -103,6 +103,12 @@ struct Lanes16 {
         return static_cast<std::uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(v, 3), 3));
     }
 
+    // The sum of the lanes, modulo 2^32.
+    QUANTUM_AVX512 static std::uint32_t total(V v)
+    {
+        return static_cast<std::uint32_t>(_mm512_reduce_add_epi32(v));
+    }
+
     // Lane i gets a[0] + ... + a[i].
     QUANTUM_AVX512 static V runningSums(V a)
     {

@@ -2,9 +2,9 @@
 
 #include "cipher/block_reading.h"
 #include "cipher/ciphertext_form.h"
-#include "text/line_arena.h"
 #include "cipher/line_ciphers.h"
 #include "cipher/unit_writer.h"
+#include "text/line_arena.h"
 
 namespace quantum {
 

@@ -20,26 +20,29 @@ struct PhotonStarts {
     V base, xint11;
 };
 
-// Takes the residues of blocks first .. first+n-1 into a and moves the byte
-// sum past them; with the noise, reads the clock and gives the blocks' starts.
-template <bool Noise>
-QUANTUM_LANES_TARGET inline PhotonStarts
-takePhotonGroup(const EncipherTables &t, const BlockSource &source, qsizetype first, int n, V *a,
-                std::uint64_t &byteSum, NoiseClock &clock, float up71)
+// What each byte adds to the running sum: its value and one. Lanes from n
+// on add nothing.
+QUANTUM_LANES_TARGET inline V photonByteSums(const EncipherTables &t, V blockSum, int n)
 {
-    const M valid = Lanes::firstLanes(n);
+    return Lanes::add(blockSum,
+                      Lanes::blend(Lanes::firstLanes(n), Lanes::zero(), Lanes::set(t.length)));
+}
+
+// Takes the residues of blocks first .. first+n-1 into a, moves the byte sum
+// past them, reads the clock and gives the blocks' starts.
+QUANTUM_LANES_TARGET inline PhotonStarts takePhotonGroup(const EncipherTables &t,
+                                                         const BlockSource &source, qsizetype first,
+                                                         int n, V *a, std::uint64_t &byteSum,
+                                                         NoiseClock &clock, float up71)
+{
     V blockSum;
     groupResidues(t, source, first, n, a, blockSum);
-    // Every byte adds its value and one to the running sum.
-    const V sumsSoFar = Lanes::runningSums(
-        Lanes::add(blockSum, Lanes::blend(valid, Lanes::zero(), Lanes::set(t.length))));
-    PhotonStarts starts{Lanes::zero(), Lanes::zero()};
-    if constexpr (Noise) {
-        const PhotonClock share = photonClock(clock.now(n));
-        starts.base = smallRemainder(
-            plus(sumsSoFar, static_cast<std::int32_t>(share.base + byteSum % 71)), 71, up71);
-        starts.xint11 = Lanes::set(static_cast<std::int32_t>(share.xint11));
-    }
+    const V sumsSoFar = Lanes::runningSums(photonByteSums(t, blockSum, n));
+    const PhotonClock share = photonClock(clock.now(n));
+    PhotonStarts starts;
+    starts.base = smallRemainder(
+        plus(sumsSoFar, static_cast<std::int32_t>(share.base + byteSum % 71)), 71, up71);
+    starts.xint11 = Lanes::set(static_cast<std::int32_t>(share.xint11));
     byteSum += Lanes::lastLane(sumsSoFar);
     return starts;
 }
@@ -130,9 +133,9 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
         const int n =
             static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first - Lanes::count));
         const PhotonStarts starts =
-            takePhotonGroup<true>(t, source, first, Lanes::count, a[0], byteSum, clock, up71);
+            takePhotonGroup(t, source, first, Lanes::count, a[0], byteSum, clock, up71);
         const PhotonStarts next =
-            takePhotonGroup<true>(t, source, first + Lanes::count, n, a[1], byteSum, clock, up71);
+            takePhotonGroup(t, source, first + Lanes::count, n, a[1], byteSum, clock, up71);
         const PhotonStarts both{Lanes::narrow(starts.base, next.base),
                                 Lanes::narrow(starts.xint11, next.xint11)};
         for (int j = 0; j < count; ++j)
@@ -145,10 +148,19 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
                         out + 2 * count * (first + Lanes::count), room - 2 * count * Lanes::count);
     }
     // A group at a time in 32-bit lanes: without the noise, or one group left.
+    // Without the noise no block needs the sum before it, so the line's is
+    // kept lane by lane and added once (it stays far below 2^32).
+    V lineSum = Lanes::zero();
     for (; first < blocks; first += Lanes::count) {
         const int n = static_cast<int>(std::min<qsizetype>(Lanes::count, blocks - first));
-        const PhotonStarts starts =
-            takePhotonGroup<Noise>(t, source, first, n, a[0], byteSum, clock, up71);
+        PhotonStarts starts{};
+        if constexpr (Noise) {
+            starts = takePhotonGroup(t, source, first, n, a[0], byteSum, clock, up71);
+        } else {
+            V blockSum;
+            groupResidues(t, source, first, n, a[0], blockSum);
+            lineSum = Lanes::add(lineSum, photonByteSums(t, blockSum, n));
+        }
         for (int j = 0; j < count; ++j) {
             const V v = Noise ? noisyPhoton(t.residues[j], a[0][j], starts, up71, up5) : a[0][j];
             pairs[j] = hexUnits(hex, v);
@@ -156,6 +168,7 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
         writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
                         2 * count * (blocks - first));
     }
+    byteSum += Lanes::total(lineSum);
 }
 
 QUANTUM_LANES_TARGET void drawPhoton(const EncipherTables &t, const BlockSource &source,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QtEndian>
 
 #include <array>
 #include <cstdint>
@@ -41,6 +40,27 @@ inline bool lowBytes(const char16_t *units, qsizetype count, std::uint8_t *bytes
     return high <= 0xFF;
 }
 
+// Two bytes per code unit, the high byte first.
+inline void bigEndianBytes(const char16_t *units, qsizetype count, std::uint8_t *bytes)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time: Qt's swap, one at a time, was a twentieth of Electron's work.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + 2 * i),
+                         _mm_or_si128(_mm_slli_epi16(a, 8), _mm_srli_epi16(a, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + 2 * i + 16),
+                         _mm_or_si128(_mm_slli_epi16(b, 8), _mm_srli_epi16(b, 8)));
+    }
+#endif
+    for (; i < count; ++i) {
+        bytes[2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(units[i]);
+    }
+}
+
 // The bytes of one line, cut into blocks of `length` bytes masked with the key
 // stream: byte k of a block becomes (stream[k] xor byte) mod 256. Past the
 // line's bytes come zeros, the padding. A block is handed out as 32-bit words,
@@ -61,7 +81,8 @@ public:
     void loadUnits(const QString &line)
     {
         prepare(2 * line.size());
-        qToBigEndian<quint16>(line.constData(), line.size(), m_bytes.data());
+        bigEndianBytes(reinterpret_cast<const char16_t *>(line.constData()), line.size(),
+                       m_bytes.data());
     }
 
     // One byte per code unit (Photon); false when a code unit is above U+00FF.

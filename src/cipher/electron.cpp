@@ -4,11 +4,11 @@
 #include "cipher/block_bytes.h"
 #include "cipher/electron_noise.h"
 #include "cipher/key_schedule.h"
-#include "text/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/wide_kernels.h"
+#include "text/line_arena.h"
 
 #include <algorithm>
 #include <array>

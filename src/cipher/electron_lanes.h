@@ -31,6 +31,8 @@ QUANTUM_LANES_TARGET inline V noisyElectron(const EncipherTables::Residue &r, V 
                    plus(late, r.constant));
     const V ek = smallRemainder(e, 31, up31);
     const V v = Lanes::add(plus(a, r.shift), shortTimes(modulus, ek));
+    if (!r.electronBounded)
+        return v;
     const V span = Lanes::set(r.roomSpan);
     const V bChoices = Lanes::subWhere(Lanes::gt(a, Lanes::set(r.roomRest)), span, modulus);
     return Lanes::subWhere(Lanes::gt(v, Lanes::set(4095)), v, bChoices);
@@ -55,6 +57,8 @@ QUANTUM_LANES_TARGET inline V noisyElectronPairs(const EncipherTables::Residue &
     const V ek = shortRemainder(e, by31);
     const V modulus = Lanes::set(h.modulus);
     const V v = Lanes::add16(Lanes::add16(a, Lanes::set(h.shift)), Lanes::mullo16(modulus, ek));
+    if (!r.electronBounded)
+        return v;
     const V beyond = Lanes::gt16(a, Lanes::set(h.roomRest));
     const V bChoices = Lanes::sub16(Lanes::set(h.roomSpan), Lanes::bitAnd(beyond, modulus));
     return Lanes::sub16(v, Lanes::bitAnd(Lanes::gt16(v, every16(4095)), bChoices));

@@ -3,12 +3,12 @@
 #include "cipher/alphabets.h"
 #include "cipher/block_bytes.h"
 #include "cipher/key_schedule.h"
-#include "text/line_arena.h"
 #include "cipher/line_deciphering.h"
 #include "cipher/noise_clock.h"
 #include "cipher/photon_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/wide_kernels.h"
+#include "text/line_arena.h"
 
 #include <algorithm>
 #include <array>

@@ -84,6 +84,7 @@ std::optional<EncipherTables> encipherTables(const Key &key)
         r.constant = (b + 2 * (j - 1)) % 31;
         r.roomRest = (4095 - shift) % b;
         r.roomSpan = b * ((4095 - shift) / b + 1);
+        r.electronBounded = b - 1 + shift + 30 * b > 4095;
         const auto twice = [](std::int32_t x) { return x | x << 16; };
         r.halves = {twice(b),
                     twice(shift),

@@ -55,6 +55,7 @@ struct EncipherTables {
         std::int32_t constant;       // (b + 2(j-1)) mod 31
         std::int32_t roomRest;       // (4095 - shift) mod b
         std::int32_t roomSpan;       // b * ((4095 - shift) div b + 1)
+        bool electronBounded;        // some a + shift + 30b reaches 4096
         // The same, and b and the shift, in both halves for 16-bit lanes.
         struct {
             std::int32_t modulus, shift, weight213, weight31, modulusPlusOne, constant, roomRest,

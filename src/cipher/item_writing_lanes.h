@@ -76,11 +76,12 @@ struct WidenSecond {
 // Writes items of two digit bytes each, as two code units, of `blocks`
 // blocks, block after block: item k of block l lies in rows[k] as the layout
 // says, digitUnits with the other bytes of the lane zero. `room` code units
-// from out may be written.
+// from out may be written. Inlined: as a call of its own Photon enciphered
+// 2-3 % slower.
 template <typename L = Lanes>
-QUANTUM_LANES_TARGET inline void writeDigitPairs(const EncipherTables &t, const V *rows,
-                                                 ItemLayout layout, int items, int blocks,
-                                                 char16_t *out, qsizetype room)
+QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+writeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items, int blocks,
+                char16_t *out, qsizetype room)
 {
     if constexpr (L::placesItems) {
         if (t.pairOrder) {

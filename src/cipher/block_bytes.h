@@ -19,15 +19,22 @@ inline bool lowBytes(const char16_t *units, qsizetype count, std::uint8_t *bytes
     char16_t high = 0;
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Sixteen at a time: one at a time this was a tenth of Photon's work.
+    // Sixteen at a time: one at a time this was a tenth of Photon's work. The
+    // rest as the last sixteen, which overlap those before.
     const __m128i low = _mm_set1_epi16(0x00FF);
     __m128i seen = _mm_setzero_si128();
-    for (; i + 16 <= count; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+    const auto sixteen = [&](qsizetype at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at + 8));
         seen = _mm_or_si128(seen, _mm_or_si128(a, b));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + i),
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + at),
                          _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)));
+    };
+    for (; i + 16 <= count; i += 16)
+        sixteen(i);
+    if (i < count && count >= 16) {
+        sixteen(count - 16);
+        i = count;
     }
     const __m128i highBytes = _mm_andnot_si128(low, seen);
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) != 0xFFFF)
@@ -45,14 +52,22 @@ inline void bigEndianBytes(const char16_t *units, qsizetype count, std::uint8_t 
 {
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Sixteen at a time: Qt's swap, one at a time, was a twentieth of Electron's work.
-    for (; i + 16 <= count; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + 2 * i),
+    // Sixteen at a time: Qt's swap, one at a time, was a twentieth of
+    // Electron's work. The rest as the last sixteen, which overlap those
+    // before.
+    const auto sixteen = [&](qsizetype at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + 2 * at),
                          _mm_or_si128(_mm_slli_epi16(a, 8), _mm_srli_epi16(a, 8)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + 2 * i + 16),
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + 2 * at + 16),
                          _mm_or_si128(_mm_slli_epi16(b, 8), _mm_srli_epi16(b, 8)));
+    };
+    for (; i + 16 <= count; i += 16)
+        sixteen(i);
+    if (i < count && count >= 16) {
+        sixteen(count - 16);
+        i = count;
     }
 #endif
     for (; i < count; ++i) {

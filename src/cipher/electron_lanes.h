@@ -132,13 +132,12 @@ QUANTUM_LANES_TARGET inline void takePlainGroup(const EncipherTables &t, const B
         line.residues = Lanes::add(line.residues, a[j]);
 }
 
-// Low digit in the first byte, high digit in the third: each 32-bit lane
-// the pair of code units of a value below 4096.
+// Low digit in the first byte, high digit in the third, of a value below
+// 4096 in each 32-bit lane (ItemLayout::digitUnits).
 QUANTUM_LANES_TARGET inline V digitPair(V v)
 {
-    const V indices =
-        Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16));
-    return Lanes::bitAnd(Lanes::base64Digits(indices), Lanes::set(0x00FF00FF));
+    return Lanes::base64Digits(
+        Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16)));
 }
 
 QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const BlockSource &source,

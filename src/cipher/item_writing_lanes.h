@@ -65,6 +65,15 @@ QUANTUM_LANES_TARGET inline void writeCodeUnits(const EncipherTables &t, const V
     writePairs(pairs, (items + 1) / 2, items, blocks, out, room);
 }
 
+// The two digit bytes of a digitUnits lane as code units, the other bytes
+// cleared.
+struct DigitUnits {
+    QUANTUM_LANES_TARGET V operator()(V row) const
+    {
+        return Lanes::bitAnd(row, Lanes::set(0x00FF00FF));
+    }
+};
+
 // The digit bytes of one of the two groups in a narrowed row, as code units.
 struct WidenFirst {
     QUANTUM_LANES_TARGET V operator()(V row) const { return Lanes::widenFirst(row); }
@@ -75,7 +84,7 @@ struct WidenSecond {
 
 // Writes items of two digit bytes each, as two code units, of `blocks`
 // blocks, block after block: item k of block l lies in rows[k] as the layout
-// says, digitUnits with the other bytes of the lane zero. `room` code units
+// says (digitUnits: the lane's other bytes of no meaning). `room` code units
 // from out may be written. Inlined: as a call of its own Photon enciphered
 // 2-3 % slower.
 template <typename L = Lanes>
@@ -96,7 +105,7 @@ writeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
         }
     }
     if (layout == ItemLayout::digitUnits)
-        writePairs(rows, items, 2 * items, blocks, out, room);
+        writePairs(rows, items, 2 * items, blocks, out, room, DigitUnits{});
     else if (layout == ItemLayout::firstOfNarrowed)
         writePairs(rows, items, 2 * items, blocks, out, room, WidenFirst{});
     else

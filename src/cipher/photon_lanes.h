@@ -101,13 +101,12 @@ QUANTUM_LANES_TARGET inline V noisyPhotonPairs(const EncipherTables::Residue &r,
     return Lanes::add16(a, Lanes::mullo16(ek, every16(r.modulus)));
 }
 
-// The two hexadecimal digits of each v below 256, the high one first, as the
-// code units of each 32-bit lane.
+// The two hexadecimal digits of each v below 256, the high one first, in the
+// first and third bytes of each 32-bit lane (ItemLayout::digitUnits).
 QUANTUM_LANES_TARGET inline V hexUnits(const Lanes::Table16 &hex, V v)
 {
-    const V indices =
-        Lanes::bitOr(Lanes::shr(v, 4), Lanes::shl(Lanes::bitAnd(v, Lanes::set(15)), 16));
-    return Lanes::bitAnd(Lanes::lookup(hex, indices), Lanes::set(0x00FF00FF));
+    return Lanes::lookup(
+        hex, Lanes::bitOr(Lanes::shr(v, 4), Lanes::shl(Lanes::bitAnd(v, Lanes::set(15)), 16)));
 }
 
 // The same in the two bytes of each 16-bit lane.

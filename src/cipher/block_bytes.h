@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -76,10 +77,12 @@ inline void bigEndianBytes(const char16_t *units, qsizetype count, std::uint8_t 
     }
 }
 
-// The bytes of one line, cut into blocks of `length` bytes masked with the key
-// stream: byte k of a block becomes (stream[k] xor byte) mod 256. Past the
-// line's bytes come zeros, the padding. A block is handed out as 32-bit words,
-// least significant byte first, the block's first byte lowest.
+// The bytes of one line, or of a run of lines, cut into blocks of `length`
+// bytes masked with the key stream: byte k of a block becomes (stream[k] xor
+// byte) mod 256. Each line's bytes are followed by zeros up to its last
+// block, the padding, so that the next line starts a block. A block is handed
+// out as 32-bit words, least significant byte first, the block's first byte
+// lowest.
 class BlockSource {
 public:
     static constexpr int maxWords = 5; // 17 bytes
@@ -92,21 +95,47 @@ public:
         }
     }
 
-    // Two bytes per code unit, high byte first (Proton, Electron).
-    void loadUnits(const QString &line)
+    // The line alone in `blocks` blocks, two bytes per code unit, high byte
+    // first (Proton, Electron).
+    void loadUnits(const QString &line, qsizetype blocks)
     {
-        prepare(2 * line.size());
-        bigEndianBytes(reinterpret_cast<const char16_t *>(line.constData()), line.size(),
-                       m_bytes.data());
+        clear();
+        addUnits(line, blocks);
     }
 
-    // One byte per code unit (Photon); false when a code unit is above U+00FF.
-    bool loadLowBytes(const QString &line)
+    // The line alone, one byte per code unit (Photon); false when a code unit
+    // is above U+00FF.
+    bool loadLowBytes(const QString &line, qsizetype blocks)
     {
-        prepare(line.size());
-        return lowBytes(reinterpret_cast<const char16_t *>(line.constData()), line.size(),
-                        m_bytes.data());
+        clear();
+        return addLowBytes(line, blocks);
     }
+
+    // An empty run.
+    void clear() { m_blocks = 0; }
+
+    // The line after the run's blocks, in `blocks` blocks of its own, two
+    // bytes per code unit.
+    void addUnits(const QString &line, qsizetype blocks)
+    {
+        std::uint8_t *to = prepare(blocks);
+        bigEndianBytes(reinterpret_cast<const char16_t *>(line.constData()), line.size(), to);
+        finishLine(2 * line.size(), blocks);
+    }
+
+    // The same with one byte per code unit; false, and nothing added, when a
+    // code unit is above U+00FF.
+    bool addLowBytes(const QString &line, qsizetype blocks)
+    {
+        std::uint8_t *to = prepare(blocks);
+        if (!lowBytes(reinterpret_cast<const char16_t *>(line.constData()), line.size(), to))
+            return false;
+        finishLine(line.size(), blocks);
+        return true;
+    }
+
+    // The blocks of the run.
+    qsizetype blocks() const { return m_blocks; }
 
     // The masked words of block b; returns the sum of its masked bytes.
     int block(qsizetype b, std::uint32_t *words) const
@@ -125,7 +154,7 @@ public:
     }
 
     // What block() reads, for code that reads many blocks at once: the
-    // line's bytes with the padding, and per word the key stream and the
+    // run's bytes with the padding, and per word the key stream and the
     // bytes that belong to the block.
     const std::uint8_t *bytes() const { return m_bytes.data(); }
     int words() const { return m_words; }
@@ -133,13 +162,22 @@ public:
     std::uint32_t keepWord(int c) const { return m_keep[c]; }
 
 private:
-    void prepare(qsizetype count)
+    // Room for a line of `blocks` blocks after the run's, and to read whole
+    // words past them.
+    std::uint8_t *prepare(qsizetype blocks)
     {
-        // Padding up to the last block and room to read whole words past it.
-        const auto needed = static_cast<std::size_t>(count + m_length + 8);
+        const auto needed = static_cast<std::size_t>((m_blocks + blocks) * m_length + 8);
         if (m_bytes.size() < needed)
-            m_bytes.resize(needed);
-        std::memset(m_bytes.data() + count, 0, static_cast<std::size_t>(m_length + 8));
+            m_bytes.resize(std::max(needed, 2 * m_bytes.size()));
+        return m_bytes.data() + m_blocks * m_length;
+    }
+
+    // Zeros after the line's `count` bytes, up to its last block and past it.
+    void finishLine(qsizetype count, qsizetype blocks)
+    {
+        std::uint8_t *start = m_bytes.data() + m_blocks * m_length;
+        std::memset(start + count, 0, static_cast<std::size_t>(blocks * m_length + 8 - count));
+        m_blocks += blocks;
     }
 
     static std::uint32_t fromLittleEndian(std::uint32_t w)
@@ -151,6 +189,7 @@ private:
 
     int m_length;
     int m_words;
+    qsizetype m_blocks = 0;
     std::array<std::uint32_t, maxWords> m_mask{};
     std::array<std::uint32_t, maxWords> m_keep{};
     std::vector<std::uint8_t> m_bytes;

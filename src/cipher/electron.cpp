@@ -5,6 +5,7 @@
 #include "cipher/electron_noise.h"
 #include "cipher/key_schedule.h"
 #include "cipher/line_deciphering.h"
+#include "cipher/line_runs.h"
 #include "cipher/noise_clock.h"
 #include "cipher/residue_system.h"
 #include "cipher/wide_kernels.h"
@@ -149,19 +150,19 @@ public:
             m_digitPair[v] = pairOf(digit[v % 64], digit[v / 64]);
     }
 
-    void drawLine(const BlockSource &source, qsizetype blocks, bool noise, RunningSums &sums,
-                  NoiseClock &clock, ClockShare &share, char16_t *out) const
+    void drawRun(const BlockSource &source, bool noise, RunningSums &sums, NoiseClock &clock,
+                 ClockShare &share, RunOutput &out) const
     {
         if (noise)
-            drawBlocks<true>(source, blocks, sums, clock, share, out);
+            drawBlocks<true>(source, sums, clock, share, out);
         else
-            drawBlocks<false>(source, blocks, sums, clock, share, out);
+            drawBlocks<false>(source, sums, clock, share, out);
     }
 
-    void advanceLine(const BlockSource &source, qsizetype blocks, RunningSums &sums) const
+    void advanceRun(const BlockSource &source, RunningSums &sums) const
     {
         std::array<std::uint32_t, BlockSource::maxWords> words{};
-        for (qsizetype b = 0; b < blocks; ++b) {
+        for (qsizetype b = 0; b < source.blocks(); ++b) {
             sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
             std::uint32_t sum = 0;
             for (int j = 2; j <= m_last; ++j)
@@ -172,19 +173,21 @@ public:
 
 private:
     template <bool Noise>
-    void drawBlocks(const BlockSource &source, qsizetype blocks, RunningSums &sums,
-                    NoiseClock &clock, ClockShare &share, char16_t *out) const
+    void drawBlocks(const BlockSource &source, RunningSums &sums, NoiseClock &clock,
+                    ClockShare &share, RunOutput &out) const
     {
         std::array<std::uint32_t, BlockSource::maxWords> words{};
-        for (qsizetype b = 0; b < blocks; ++b) {
+        for (qsizetype b = 0; b < source.blocks(); ++b) {
             sums.addToT(static_cast<std::uint32_t>(source.block(b, words.data())));
             const std::uint32_t clockShare = Noise ? share.of(clock.now()) : 0;
-            m_draw.draw<Noise>([&](int j) { return m_residues.residue(j, words.data()); }, sums,
-                               clockShare,
-                               [&](std::uint32_t, std::uint32_t v) {
-                                   std::memcpy(out, &m_digitPair[v], 4);
-                                   out += 2;
-                               });
+            out.write(b, 1, [&](char16_t *to, qsizetype) {
+                m_draw.draw<Noise>([&](int j) { return m_residues.residue(j, words.data()); }, sums,
+                                   clockShare,
+                                   [&](std::uint32_t, std::uint32_t v) {
+                                       std::memcpy(to, &m_digitPair[v], 4);
+                                       to += 2;
+                                   });
+            });
         }
     }
 
@@ -202,15 +205,15 @@ public:
     {
     }
 
-    void drawLine(const BlockSource &source, qsizetype blocks, bool noise, RunningSums &sums,
-                  NoiseClock &clock, ClockShare &share, char16_t *out) const
+    void drawRun(const BlockSource &source, bool noise, RunningSums &sums, NoiseClock &clock,
+                 ClockShare &share, RunOutput &out) const
     {
-        m_kernels.drawElectron(m_tables, source, blocks, noise, sums, clock, share, out);
+        m_kernels.drawElectron(m_tables, source, noise, sums, clock, share, out);
     }
 
-    void advanceLine(const BlockSource &source, qsizetype blocks, RunningSums &sums) const
+    void advanceRun(const BlockSource &source, RunningSums &sums) const
     {
-        m_kernels.advanceElectron(m_tables, source, blocks, sums);
+        m_kernels.advanceElectron(m_tables, source, sums);
     }
 
 private:
@@ -238,17 +241,24 @@ public:
         ClockShare share;
         RunningSums sums = runningSums(carried);
         Tally tally;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const qsizetype blocks = load(lines[i], out.results[i]);
-            if (blocks == 0)
-                continue;
-            tally.read += lines[i].size();
-            const qsizetype units = blocks * 2 * (m_last - 1);
-            draw(blocks, m_noise, sums, clock, share, m_arena.start(units));
-            tally.written += units;
-            out.lines[i] = m_arena.finish(units);
-            out.results[i] = LineResult::Enciphered;
-        }
+        tally.written = m_runs.encipher(
+            lines, out, m_arena, m_source, 2 * (m_last - 1),
+            [&](std::size_t i) {
+                const qsizetype blocks = blocksOf(lines[i], out.results[i]);
+                if (blocks != 0)
+                    tally.read += lines[i].size();
+                return blocks;
+            },
+            [&](std::size_t i, qsizetype blocks) {
+                m_source.addUnits(lines[i], blocks);
+                return true;
+            },
+            [&](RunOutput &output) {
+                if (m_wide)
+                    m_wide->drawRun(m_source, m_noise, sums, clock, share, output);
+                else
+                    m_narrow->drawRun(m_source, m_noise, sums, clock, share, output);
+            });
         carried = carriedSums(sums);
         return tally;
     }
@@ -258,19 +268,19 @@ public:
         RunningSums sums = runningSums(carried);
         LineResult unused = LineResult::Empty;
         for (const QString &line : lines)
-            if (const qsizetype blocks = load(line, unused); blocks != 0) {
+            if (const qsizetype blocks = blocksOf(line, unused); blocks != 0) {
+                m_source.loadUnits(line, blocks);
                 if (m_wide)
-                    m_wide->advanceLine(m_source, blocks, sums);
+                    m_wide->advanceRun(m_source, sums);
                 else
-                    m_narrow->advanceLine(m_source, blocks, sums);
+                    m_narrow->advanceRun(m_source, sums);
             }
         carried = carriedSums(sums);
     }
 
 private:
-    // The blocks of a line loaded into the source, or 0 for a line left as
-    // it is, with its result.
-    qsizetype load(const QString &line, LineResult &result)
+    // The blocks of a line, or 0 for a line left as it is, with its result.
+    qsizetype blocksOf(const QString &line, LineResult &result) const
     {
         const qsizetype h = line.size();
         if (h == 0)
@@ -279,17 +289,7 @@ private:
             result = LineResult::TooLong;
             return 0;
         }
-        m_source.loadUnits(line);
         return 2 * h / m_length + (h % m_length != 0 ? 1 : 0);
-    }
-
-    void draw(qsizetype blocks, bool noise, RunningSums &sums, NoiseClock &clock, ClockShare &share,
-              char16_t *out) const
-    {
-        if (m_wide)
-            m_wide->drawLine(m_source, blocks, noise, sums, clock, share, out);
-        else
-            m_narrow->drawLine(m_source, blocks, noise, sums, clock, share, out);
     }
 
     // The running value t counts the key's last modulus plus one beyond the byte sum.
@@ -306,6 +306,7 @@ private:
     bool m_noise;
     std::function<Moment()> m_clock;
     LineArena m_arena;
+    LineRuns m_runs{shortLineBlocks()};
     BlockSource m_source;
     std::optional<WideDigitDraw> m_wide;
     std::optional<NarrowDigitDraw> m_narrow;

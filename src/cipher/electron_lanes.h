@@ -141,8 +141,9 @@ QUANTUM_LANES_TARGET inline V digitPair(V v)
 }
 
 QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const BlockSource &source,
-                                            qsizetype blocks, RunningSums &sums, char16_t *out)
+                                            RunningSums &sums, RunOutput out)
 {
+    const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size());
     V a[EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
@@ -152,8 +153,7 @@ QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const Block
         takePlainGroup(t, source, first, n, a, line);
         for (int j = 0; j < count; ++j)
             pairs[j] = digitPair(plus(a[j], t.residues[j].shift));
-        writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
-                        2 * count * (blocks - first));
+        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, out);
     }
     line.carry(sums);
 }
@@ -162,9 +162,10 @@ QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const Block
 // last group alone (all of a short line's blocks, often) in 32-bit lanes,
 // which then do half the work.
 QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const BlockSource &source,
-                                            qsizetype blocks, RunningSums &sums, NoiseClock &clock,
-                                            ClockShare &share, char16_t *out)
+                                            RunningSums &sums, NoiseClock &clock, ClockShare &share,
+                                            RunOutput out)
 {
+    const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size());
     V a[2][EncipherTables::maxResidues];
     V pairs[EncipherTables::maxResidues];
@@ -185,11 +186,7 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
             pairs[j] = Lanes::base64Digits(
                 Lanes::bitOr(Lanes::bitAnd(v, every16(63)), Lanes::shl16(Lanes::shr16(v, 6), 8)));
         }
-        const qsizetype room = 2 * count * (blocks - first);
-        writeDigitPairs(t, pairs, ItemLayout::firstOfNarrowed, count, Lanes::count,
-                        out + 2 * count * first, room);
-        writeDigitPairs(t, pairs, ItemLayout::secondOfNarrowed, count, n,
-                        out + 2 * count * (first + Lanes::count), room - 2 * count * Lanes::count);
+        placeNarrowedPairs(t, pairs, count, first, n, out);
     }
     if (first < blocks) {
         static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
@@ -200,14 +197,14 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
             pairs[j] = digitPair(
                 noisyElectron(t.residues[j], a[0][j], starts.tk, starts.late, up213, up31));
         }
-        writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
-                        2 * count * (blocks - first));
+        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, out);
     }
 }
 
 QUANTUM_LANES_TARGET void advanceElectron(const EncipherTables &t, const BlockSource &source,
-                                          qsizetype blocks, RunningSums &sums)
+                                          RunningSums &sums)
 {
+    const qsizetype blocks = source.blocks();
     V a[EncipherTables::maxResidues];
     LineSums line;
     for (qsizetype first = 0; first < blocks; first += Lanes::count)
@@ -218,13 +215,13 @@ QUANTUM_LANES_TARGET void advanceElectron(const EncipherTables &t, const BlockSo
 }
 
 QUANTUM_LANES_TARGET void drawElectron(const EncipherTables &t, const BlockSource &source,
-                                       qsizetype blocks, bool noise, RunningSums &sums,
-                                       NoiseClock &clock, ClockShare &share, char16_t *out)
+                                       bool noise, RunningSums &sums, NoiseClock &clock,
+                                       ClockShare &share, const RunOutput &out)
 {
     if (noise)
-        drawNoisyElectron(t, source, blocks, sums, clock, share, out);
+        drawNoisyElectron(t, source, sums, clock, share, out);
     else
-        drawPlainElectron(t, source, blocks, sums, out);
+        drawPlainElectron(t, source, sums, out);
 }
 
 } // namespace

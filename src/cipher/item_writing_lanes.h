@@ -3,6 +3,7 @@
 // block has few items, by transposes or one at a time otherwise.
 #pragma once
 
+#include "cipher/run_output.h"
 #include "cipher/wide_kernels.h"
 
 #include <array>
@@ -110,6 +111,29 @@ writeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
         writePairs(rows, items, 2 * items, blocks, out, room, WidenFirst{});
     else
         writePairs(rows, items, 2 * items, blocks, out, room, WidenSecond{});
+}
+
+// writeDigitPairs of blocks first .. first+n-1 of a run, where the run's
+// output places them.
+QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items,
+                qsizetype first, int n, RunOutput &out)
+{
+    qsizetype room = 0;
+    char16_t *to = out.place(first, n, room);
+    writeDigitPairs(t, rows, layout, items, n, to, room);
+    out.placed(first, n);
+}
+
+// The digit pairs of two groups of blocks, first .. first+15 and the next n,
+// which the rows hold narrowed (see Lanes::narrow).
+QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void placeNarrowedPairs(const EncipherTables &t,
+                                                                           const V *rows, int items,
+                                                                           qsizetype first, int n,
+                                                                           RunOutput &out)
+{
+    placeDigitPairs(t, rows, ItemLayout::firstOfNarrowed, items, first, Lanes::count, out);
+    placeDigitPairs(t, rows, ItemLayout::secondOfNarrowed, items, first + Lanes::count, n, out);
 }
 
 } // namespace

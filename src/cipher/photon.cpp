@@ -4,6 +4,7 @@
 #include "cipher/block_bytes.h"
 #include "cipher/key_schedule.h"
 #include "cipher/line_deciphering.h"
+#include "cipher/line_runs.h"
 #include "cipher/noise_clock.h"
 #include "cipher/photon_clock.h"
 #include "cipher/residue_system.h"
@@ -128,7 +129,9 @@ public:
         std::array<std::uint32_t, BlockSource::maxWords> words{};
         LineResult unused = LineResult::Empty;
         for (const QString &line : lines) {
-            const qsizetype blocks = load(line, unused);
+            const qsizetype blocks = blocksOf(line, unused);
+            if (blocks == 0 || !m_source.loadLowBytes(line, blocks))
+                continue;
             for (qsizetype b = 0; b < blocks; ++b)
                 sums.bytes +=
                     static_cast<std::uint64_t>(m_source.block(b, words.data()) + m_key.length);
@@ -136,9 +139,8 @@ public:
     }
 
 private:
-    // The blocks of a line loaded into the source, or 0 for a line left as
-    // it is, with its result.
-    qsizetype load(const QString &line, LineResult &result)
+    // The blocks of a line, or 0 for a line left as it is, with its result.
+    qsizetype blocksOf(const QString &line, LineResult &result) const
     {
         const qsizetype h = line.size();
         if (h == 0)
@@ -147,38 +149,50 @@ private:
             result = LineResult::TooLong;
             return 0;
         }
-        if (!m_source.loadLowBytes(line)) {
-            result = LineResult::BeyondLatin1;
-            return 0;
-        }
         return h / m_key.length + (h % m_key.length != 0 ? 1 : 0);
     }
 
     template <bool Noise> Tally encipherLines(Lines lines, std::uint64_t &byteSum, LineSink out)
     {
+        Tally tally;
+        NoiseClock clock(m_clock);
+        tally.written = m_runs.encipher(
+            lines, out, m_arena, m_source, 2 * (m_key.lastModulus - 1),
+            [&](std::size_t i) {
+                tally.read += lines[i].size();
+                return blocksOf(lines[i], out.results[i]);
+            },
+            [&](std::size_t i, qsizetype blocks) {
+                if (m_source.addLowBytes(lines[i], blocks))
+                    return true;
+                out.results[i] = LineResult::BeyondLatin1;
+                return false;
+            },
+            [&](RunOutput &output) {
+                if (m_tables)
+                    m_kernels->drawPhoton(*m_tables, m_source, Noise, byteSum, clock, output);
+                else
+                    drawBlocks<Noise>(byteSum, clock, output);
+            });
+        return tally;
+    }
+
+    // The run's blocks one at a time, on any processor.
+    template <bool Noise> void drawBlocks(std::uint64_t &byteSum, NoiseClock &clock, RunOutput &out)
+    {
         const int last = m_key.lastModulus, length = m_key.length;
         const std::array<char16_t, 16> &hex = hexDigits();
-        NoiseClock clock(m_clock);
         std::array<std::uint32_t, BlockSource::maxWords> words{};
         std::array<int, 64> residue{};
-        Tally tally;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            tally.read += lines[i].size();
-            const qsizetype blocks = load(lines[i], out.results[i]);
-            if (blocks == 0)
-                continue;
-            const qsizetype units = blocks * 2 * (last - 1);
-            char16_t *o = m_arena.start(units);
-            if (m_tables)
-                m_kernels->drawPhoton(*m_tables, m_source, blocks, Noise, byteSum, clock, o);
-            for (qsizetype b = 0; !m_tables && b < blocks; ++b) {
-                byteSum += static_cast<std::uint64_t>(m_source.block(b, words.data()) + length);
-                if constexpr (Noise)
-                    m_draw.start(byteSum, clock.now());
-                // With noise the residues come first, as for Electron: their
-                // divisions overlap better apart from the table reads.
-                if constexpr (Noise)
-                    m_residues.encode(words.data(), residue.data());
+        for (qsizetype b = 0; b < m_source.blocks(); ++b) {
+            byteSum += static_cast<std::uint64_t>(m_source.block(b, words.data()) + length);
+            if constexpr (Noise)
+                m_draw.start(byteSum, clock.now());
+            // With noise the residues come first, as for Electron: their
+            // divisions overlap better apart from the table reads.
+            if constexpr (Noise)
+                m_residues.encode(words.data(), residue.data());
+            out.write(b, 1, [&](char16_t *o, qsizetype) {
                 for (int j = 2; j <= last; ++j) {
                     auto v = static_cast<std::uint32_t>(
                         Noise ? residue[j] : m_residues.residue(j, words.data()));
@@ -187,15 +201,12 @@ private:
                     *o++ = hex[v / 16];
                     *o++ = hex[v % 16];
                 }
-            }
-            tally.written += units;
-            out.lines[i] = m_arena.finish(units);
-            out.results[i] = LineResult::Enciphered;
+            });
         }
-        return tally;
     }
 
     LineArena m_arena;
+    LineRuns m_runs{shortLineBlocks()};
     const Key m_key;
     bool m_noise;
     std::function<Moment()> m_clock;

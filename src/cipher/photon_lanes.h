@@ -118,9 +118,9 @@ QUANTUM_LANES_TARGET inline V hexBytes(const Lanes::Table16 &hex, V v)
 
 template <bool Noise>
 QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockSource &source,
-                                           qsizetype blocks, std::uint64_t &byteSum,
-                                           NoiseClock &clock, char16_t *out)
+                                           std::uint64_t &byteSum, NoiseClock &clock, RunOutput out)
 {
+    const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size());
     const auto hex = Lanes::table16(t.hex.data());
     const float up71 = reciprocalUp(71), up5 = reciprocalUp(5);
@@ -140,11 +140,7 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
         for (int j = 0; j < count; ++j)
             pairs[j] = hexBytes(
                 hex, noisyPhotonPairs(t.residues[j], Lanes::narrow(a[0][j], a[1][j]), both));
-        const qsizetype room = 2 * count * (blocks - first);
-        writeDigitPairs(t, pairs, ItemLayout::firstOfNarrowed, count, Lanes::count,
-                        out + 2 * count * first, room);
-        writeDigitPairs(t, pairs, ItemLayout::secondOfNarrowed, count, n,
-                        out + 2 * count * (first + Lanes::count), room - 2 * count * Lanes::count);
+        placeNarrowedPairs(t, pairs, count, first, n, out);
     }
     // A group at a time in 32-bit lanes: without the noise, or one group left.
     // Without the noise no block needs the sum before it, so the line's is
@@ -164,20 +160,19 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
             const V v = Noise ? noisyPhoton(t.residues[j], a[0][j], starts, up71, up5) : a[0][j];
             pairs[j] = hexUnits(hex, v);
         }
-        writeDigitPairs(t, pairs, ItemLayout::digitUnits, count, n, out + 2 * count * first,
-                        2 * count * (blocks - first));
+        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, out);
     }
     byteSum += Lanes::total(lineSum);
 }
 
-QUANTUM_LANES_TARGET void drawPhoton(const EncipherTables &t, const BlockSource &source,
-                                     qsizetype blocks, bool noise, std::uint64_t &byteSum,
-                                     NoiseClock &clock, char16_t *out)
+QUANTUM_LANES_TARGET void drawPhoton(const EncipherTables &t, const BlockSource &source, bool noise,
+                                     std::uint64_t &byteSum, NoiseClock &clock,
+                                     const RunOutput &out)
 {
     if (noise)
-        drawPhotonGroups<true>(t, source, blocks, byteSum, clock, out);
+        drawPhotonGroups<true>(t, source, byteSum, clock, out);
     else
-        drawPhotonGroups<false>(t, source, blocks, byteSum, clock, out);
+        drawPhotonGroups<false>(t, source, byteSum, clock, out);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cipher/block_bytes.h"
 #include "cipher/key_schedule.h"
 #include "cipher/line_deciphering.h"
+#include "cipher/line_runs.h"
 #include "cipher/residue_system.h"
 #include "cipher/wide_kernels.h"
 #include "text/line_arena.h"
@@ -48,45 +49,57 @@ public:
 
     Tally encipher(Lines lines, CarriedSums &, LineSink out) override
     {
-        const int last = m_key.lastModulus, length = m_key.length;
-        std::array<std::uint32_t, BlockSource::maxWords> words{};
-        std::array<int, 64> residue{};
+        const int length = m_key.length;
         Tally tally;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const QString &line = lines[i];
-            const qsizetype h = line.size();
-            tally.read += h;
-            if (h == 0)
-                continue;
-            if (h > longestLine) {
-                out.results[i] = LineResult::TooLong;
-                continue;
-            }
-            m_source.loadUnits(line);
-            const qsizetype blocks = 2 * h / length + (h % length != 0 ? 1 : 0);
-            const qsizetype units = blocks * (last / 2);
-            char16_t *o = m_arena.start(units);
-            if (m_tables)
-                m_kernels->writeProton(*m_tables, m_source, blocks, o);
-            for (qsizetype b = 0; !m_tables && b < blocks; ++b) {
-                m_source.block(b, words.data());
-                m_residues.encode(words.data(), residue.data());
-                residue[last + 1] = 0; // the filler of the block's last code unit
-                for (int x = 2; x <= last; x += 2)
-                    *o++ = static_cast<char16_t>(residue[x] * m_radix + residue[x + 1] +
-                                                 (m_key.stream[x - 2] & 0xFF) + 256);
-            }
-            tally.written += units;
-            out.lines[i] = m_arena.finish(units);
-            out.results[i] = LineResult::Enciphered;
-        }
+        tally.written = m_runs.encipher(
+            lines, out, m_arena, m_source, m_key.lastModulus / 2,
+            [&](std::size_t i) -> qsizetype {
+                const qsizetype h = lines[i].size();
+                tally.read += h;
+                if (h == 0)
+                    return 0;
+                if (h > longestLine) {
+                    out.results[i] = LineResult::TooLong;
+                    return 0;
+                }
+                return 2 * h / length + (h % length != 0 ? 1 : 0);
+            },
+            [&](std::size_t i, qsizetype blocks) {
+                m_source.addUnits(lines[i], blocks);
+                return true;
+            },
+            [&](RunOutput &output) {
+                if (m_tables)
+                    m_kernels->writeProton(*m_tables, m_source, output);
+                else
+                    writeBlocks(output);
+            });
         return tally;
     }
 
     void advance(Lines, CarriedSums &) override {}
 
 private:
+    // The run's blocks one at a time, on any processor.
+    void writeBlocks(RunOutput &out)
+    {
+        const int last = m_key.lastModulus;
+        std::array<std::uint32_t, BlockSource::maxWords> words{};
+        std::array<int, 64> residue{};
+        for (qsizetype b = 0; b < m_source.blocks(); ++b) {
+            m_source.block(b, words.data());
+            m_residues.encode(words.data(), residue.data());
+            residue[last + 1] = 0; // the filler of the block's last code unit
+            out.write(b, 1, [&](char16_t *o, qsizetype) {
+                for (int x = 2; x <= last; x += 2)
+                    *o++ = static_cast<char16_t>(residue[x] * m_radix + residue[x + 1] +
+                                                 (m_key.stream[x - 2] & 0xFF) + 256);
+            });
+        }
+    }
+
     LineArena m_arena;
+    LineRuns m_runs{shortLineBlocks()};
     const Key m_key;
     int m_radix;
     const ResidueSystem m_residues;

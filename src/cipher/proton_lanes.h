@@ -4,6 +4,7 @@
 
 #include "cipher/block_residues_lanes.h"
 #include "cipher/item_writing_lanes.h"
+#include "cipher/run_output.h"
 
 #include <algorithm>
 
@@ -11,8 +12,10 @@ namespace quantum {
 namespace {
 
 QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource &source,
-                                      qsizetype blocks, char16_t *out)
+                                      const RunOutput &output)
 {
+    RunOutput out = output;
+    const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size()); // odd: the last pair has a filler
     const int units = (count + 1) / 2;
     V a[EncipherTables::maxResidues];
@@ -28,7 +31,10 @@ QUANTUM_LANES_TARGET void writeProton(const EncipherTables &t, const BlockSource
             unitsOf[p] =
                 Lanes::add(shortTimes(a[2 * p], t.radix), plus(low, t.residues[2 * p].shift + 256));
         }
-        writeCodeUnits(t, unitsOf, units, n, out + units * first, units * (blocks - first));
+        qsizetype room = 0;
+        char16_t *to = out.place(first, n, room);
+        writeCodeUnits(t, unitsOf, units, n, to, room);
+        out.placed(first, n);
     }
 }
 

@@ -15,6 +15,7 @@ class BlockSource;
 struct Key;
 class ClockShare;
 class NoiseClock;
+class RunOutput;
 struct RunningSums;
 
 // The order in which kernels that write sixteen blocks by permutes take
@@ -150,20 +151,18 @@ struct WideKernels {
     int groupSize;
     // Adds the counts of `count` code units.
     void (*countUnits)(const char16_t *units, qsizetype count, UnitCounts &counts);
-    // Electron's digits of a line's blocks, with or without the noise; sums,
+    // Electron's digits of a run's blocks, with or without the noise; sums,
     // clock and share advance as block by block.
-    void (*drawElectron)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,
-                         RunningSums &, NoiseClock &, ClockShare &, char16_t *out);
-    // The sums moved on over a line's blocks as drawElectron moves them,
+    void (*drawElectron)(const EncipherTables &, const BlockSource &, bool noise, RunningSums &,
+                         NoiseClock &, ClockShare &, const RunOutput &);
+    // The sums moved on over a run's blocks as drawElectron moves them,
     // nothing written.
-    void (*advanceElectron)(const EncipherTables &, const BlockSource &, qsizetype blocks,
-                            RunningSums &);
-    // Photon's digits of a line's blocks; the byte sum advances as block by block.
-    void (*drawPhoton)(const EncipherTables &, const BlockSource &, qsizetype blocks, bool noise,
-                       std::uint64_t &byteSum, NoiseClock &, char16_t *out);
-    // Proton's code units of a line's blocks.
-    void (*writeProton)(const EncipherTables &, const BlockSource &, qsizetype blocks,
-                        char16_t *out);
+    void (*advanceElectron)(const EncipherTables &, const BlockSource &, RunningSums &);
+    // Photon's digits of a run's blocks; the byte sum advances as block by block.
+    void (*drawPhoton)(const EncipherTables &, const BlockSource &, bool noise,
+                       std::uint64_t &byteSum, NoiseClock &, const RunOutput &);
+    // Proton's code units of a run's blocks.
+    void (*writeProton)(const EncipherTables &, const BlockSource &, const RunOutput &);
     // 1 to groupSize blocks from their characters; on `read`, word c of
     // block b is words[c * groupSize + b].
     ReadOutcome (*read)(const ReaderTables &, const char16_t *units, int blocks,

@@ -21,6 +21,9 @@ public:
     QString finish(qsizetype units);
     // The characters written as a line.
     QString copy(QStringView characters);
+    // The most units a line may have and still go in the block being
+    // written (none, or fewer, before the first).
+    qsizetype room() const { return m_size - m_used - 1; }
 
 private:
     // Blocks start small, for a few lines, and double up to a size below what

@@ -305,6 +305,41 @@ private slots:
         }
     }
 
+    void shortLinesDrawnTogetherMatchTheScalarPath_data() { addModesAndVectorSets(); }
+    void shortLinesDrawnTogetherMatchTheScalarPath()
+    {
+        // Lines shorter than a group are drawn many at a time: groups then
+        // span several lines, and the lines between that are left as they
+        // are (empty, or beyond Latin-1 for Photon) must leave no gap. Enough
+        // lines to fill several blocks of lines in memory.
+        QFETCH(Mode, mode);
+        QFETCH(InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        std::mt19937 random(fixture::seed());
+        for (const int passwordLength : {3, 8, 17}) {
+            for (const bool noise : {false, true}) {
+                auto wide = fixture::startedState();
+                const Key key =
+                    quantum::scheduleKey(fixture::mixedText(random, passwordLength), wide);
+                CipherState narrow = wide;
+                QStringList lines = randomLines(random, mode, 3000, 2 * passwordLength);
+                for (qsizetype i = 5; i < lines.size(); i += 37)
+                    lines[i] = i % 2 != 0 ? QString() : lines[i] + QChar(0x100);
+                const CipherOutcome fast =
+                    inSet(set, [&] { return encipherInMode(key, wide, mode, lines, noise); });
+                const CipherOutcome slow = inSet(InstructionSet::scalar, [&] {
+                    return encipherInMode(key, narrow, mode, lines, noise);
+                });
+                QCOMPARE(fast.lines, slow.lines);
+                QCOMPARE(fast.results, slow.results);
+                QCOMPARE(wide.byteSum, narrow.byteSum);
+                QCOMPARE(wide.residueSum, narrow.residueSum);
+                QCOMPARE(fast.unitsRead, slow.unitsRead);
+                QCOMPARE(fast.unitsWritten, slow.unitsWritten);
+            }
+        }
+    }
+
     void noiseFollowsTheClockAsTheScalarPathDoes_data() { addModesAndVectorSets(); }
     void noiseFollowsTheClockAsTheScalarPathDoes()
     {

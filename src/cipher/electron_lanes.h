@@ -140,8 +140,10 @@ QUANTUM_LANES_TARGET inline V digitPair(V v)
         Lanes::bitOr(Lanes::bitAnd(v, Lanes::set(63)), Lanes::shl(Lanes::shr(v, 6), 16)));
 }
 
+// Output: a line's first unit (char16_t *) or a run's RunOutput.
+template <typename Output>
 QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const BlockSource &source,
-                                            RunningSums &sums, RunOutput out)
+                                            RunningSums &sums, Output out)
 {
     const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size());
@@ -153,7 +155,7 @@ QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const Block
         takePlainGroup(t, source, first, n, a, line);
         for (int j = 0; j < count; ++j)
             pairs[j] = digitPair(plus(a[j], t.residues[j].shift));
-        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, out);
+        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, blocks, out);
     }
     line.carry(sums);
 }
@@ -161,9 +163,10 @@ QUANTUM_LANES_TARGET void drawPlainElectron(const EncipherTables &t, const Block
 // Two groups of blocks at a time, whose noise is worked in 16-bit lanes; a
 // last group alone (all of a short line's blocks, often) in 32-bit lanes,
 // which then do half the work.
+template <typename Output>
 QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const BlockSource &source,
                                             RunningSums &sums, NoiseClock &clock, ClockShare &share,
-                                            RunOutput out)
+                                            Output out)
 {
     const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size());
@@ -186,7 +189,7 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
             pairs[j] = Lanes::base64Digits(
                 Lanes::bitOr(Lanes::bitAnd(v, every16(63)), Lanes::shl16(Lanes::shr16(v, 6), 8)));
         }
-        placeNarrowedPairs(t, pairs, count, first, n, out);
+        placeNarrowedPairs(t, pairs, count, first, n, blocks, out);
     }
     if (first < blocks) {
         static const float up213 = reciprocalUp(213), up31 = reciprocalUp(31);
@@ -197,7 +200,7 @@ QUANTUM_LANES_TARGET void drawNoisyElectron(const EncipherTables &t, const Block
             pairs[j] = digitPair(
                 noisyElectron(t.residues[j], a[0][j], starts.tk, starts.late, up213, up31));
         }
-        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, out);
+        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, blocks, out);
     }
 }
 
@@ -218,7 +221,11 @@ QUANTUM_LANES_TARGET void drawElectron(const EncipherTables &t, const BlockSourc
                                        bool noise, RunningSums &sums, NoiseClock &clock,
                                        ClockShare &share, const RunOutput &out)
 {
-    if (noise)
+    if (out.oneLine() && noise)
+        drawNoisyElectron(t, source, sums, clock, share, out.first());
+    else if (out.oneLine())
+        drawPlainElectron(t, source, sums, out.first());
+    else if (noise)
         drawNoisyElectron(t, source, sums, clock, share, out);
     else
         drawPlainElectron(t, source, sums, out);

@@ -113,11 +113,19 @@ writeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
         writePairs(rows, items, 2 * items, blocks, out, room, WidenSecond{});
 }
 
-// writeDigitPairs of blocks first .. first+n-1 of a run, where the run's
-// output places them.
+// writeDigitPairs of blocks first .. first+n-1 of `blocks`: of a line whose
+// units start at out, or of a run, where the run's output places them.
 QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
 placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items,
-                qsizetype first, int n, RunOutput &out)
+                qsizetype first, int n, qsizetype blocks, char16_t *out)
+{
+    writeDigitPairs(t, rows, layout, items, n, out + 2 * items * first,
+                    2 * items * (blocks - first));
+}
+
+QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items,
+                qsizetype first, int n, qsizetype, RunOutput &out)
 {
     qsizetype room = 0;
     char16_t *to = out.place(first, n, room);
@@ -127,13 +135,14 @@ placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
 
 // The digit pairs of two groups of blocks, first .. first+15 and the next n,
 // which the rows hold narrowed (see Lanes::narrow).
-QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void placeNarrowedPairs(const EncipherTables &t,
-                                                                           const V *rows, int items,
-                                                                           qsizetype first, int n,
-                                                                           RunOutput &out)
+template <typename Output>
+QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+placeNarrowedPairs(const EncipherTables &t, const V *rows, int items, qsizetype first, int n,
+                   qsizetype blocks, Output &out)
 {
-    placeDigitPairs(t, rows, ItemLayout::firstOfNarrowed, items, first, Lanes::count, out);
-    placeDigitPairs(t, rows, ItemLayout::secondOfNarrowed, items, first + Lanes::count, n, out);
+    placeDigitPairs(t, rows, ItemLayout::firstOfNarrowed, items, first, Lanes::count, blocks, out);
+    placeDigitPairs(t, rows, ItemLayout::secondOfNarrowed, items, first + Lanes::count, n, blocks,
+                    out);
 }
 
 } // namespace

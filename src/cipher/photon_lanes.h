@@ -116,9 +116,10 @@ QUANTUM_LANES_TARGET inline V hexBytes(const Lanes::Table16 &hex, V v)
         hex, Lanes::bitOr(Lanes::shr16(v, 4), Lanes::shl16(Lanes::bitAnd(v, every16(15)), 8)));
 }
 
-template <bool Noise>
+// Output: a line's first unit (char16_t *) or a run's RunOutput.
+template <bool Noise, typename Output>
 QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockSource &source,
-                                           std::uint64_t &byteSum, NoiseClock &clock, RunOutput out)
+                                           std::uint64_t &byteSum, NoiseClock &clock, Output out)
 {
     const qsizetype blocks = source.blocks();
     const int count = static_cast<int>(t.residues.size());
@@ -140,7 +141,7 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
         for (int j = 0; j < count; ++j)
             pairs[j] = hexBytes(
                 hex, noisyPhotonPairs(t.residues[j], Lanes::narrow(a[0][j], a[1][j]), both));
-        placeNarrowedPairs(t, pairs, count, first, n, out);
+        placeNarrowedPairs(t, pairs, count, first, n, blocks, out);
     }
     // A group at a time in 32-bit lanes: without the noise, or one group left.
     // Without the noise no block needs the sum before it, so the line's is
@@ -160,7 +161,7 @@ QUANTUM_LANES_TARGET void drawPhotonGroups(const EncipherTables &t, const BlockS
             const V v = Noise ? noisyPhoton(t.residues[j], a[0][j], starts, up71, up5) : a[0][j];
             pairs[j] = hexUnits(hex, v);
         }
-        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, out);
+        placeDigitPairs(t, pairs, ItemLayout::digitUnits, count, first, n, blocks, out);
     }
     byteSum += Lanes::total(lineSum);
 }
@@ -169,7 +170,11 @@ QUANTUM_LANES_TARGET void drawPhoton(const EncipherTables &t, const BlockSource 
                                      std::uint64_t &byteSum, NoiseClock &clock,
                                      const RunOutput &out)
 {
-    if (noise)
+    if (out.oneLine() && noise)
+        drawPhotonGroups<true>(t, source, byteSum, clock, out.first());
+    else if (out.oneLine())
+        drawPhotonGroups<false>(t, source, byteSum, clock, out.first());
+    else if (noise)
         drawPhotonGroups<true>(t, source, byteSum, clock, out);
     else
         drawPhotonGroups<false>(t, source, byteSum, clock, out);

@@ -87,6 +87,26 @@ QStringList randomLines(std::mt19937 &random, Mode mode, int count, int longest)
     return lines;
 }
 
+// Enciphers the lines with the instruction set and with the scalar path,
+// each from the state given: both must write the same lines, count the same
+// and leave the same sums.
+void encipherAsTheScalarPath(InstructionSet set, const Key &key, const CipherState &state,
+                             Mode mode, const QStringList &lines, bool noise)
+{
+    CipherState wide = state;
+    CipherState narrow = state;
+    const CipherOutcome fast =
+        inSet(set, [&] { return encipherInMode(key, wide, mode, lines, noise); });
+    const CipherOutcome slow = inSet(
+        InstructionSet::scalar, [&] { return encipherInMode(key, narrow, mode, lines, noise); });
+    QCOMPARE(fast.lines, slow.lines);
+    QCOMPARE(fast.results, slow.results);
+    QCOMPARE(wide.byteSum, narrow.byteSum);
+    QCOMPARE(wide.residueSum, narrow.residueSum);
+    QCOMPARE(fast.unitsRead, slow.unitsRead);
+    QCOMPARE(fast.unitsWritten, slow.unitsWritten);
+}
+
 // What the command should have done with each line, non-empty lines all alike.
 std::vector<LineResult> resultsFor(const QStringList &lines, LineResult nonEmpty)
 {
@@ -281,7 +301,6 @@ private slots:
             const Key key = quantum::scheduleKey(fixture::mixedText(random, 3 + round % 15), wide);
             wide.byteSum = round % 2 ? 71 : 4294967000LL + round;
             wide.residueSum = round % 2 ? 71 : 8589934000LL + round;
-            CipherState narrow = wide;
             const bool noise = round % 5 != 0;
 
             QStringList lines = randomLines(random, mode, 6, 300);
@@ -291,17 +310,9 @@ private slots:
                 lines << (mode == Mode::Photon ? fixture::textFrom(random, units, latin1)
                                                : fixture::mixedText(random, units).left(units));
             }
-            const CipherOutcome fast =
-                inSet(set, [&] { return encipherInMode(key, wide, mode, lines, noise); });
-            const CipherOutcome slow = inSet(InstructionSet::scalar, [&] {
-                return encipherInMode(key, narrow, mode, lines, noise);
-            });
-            QCOMPARE(fast.lines, slow.lines);
-            QCOMPARE(fast.results, slow.results);
-            QCOMPARE(wide.byteSum, narrow.byteSum);
-            QCOMPARE(wide.residueSum, narrow.residueSum);
-            QCOMPARE(fast.unitsRead, slow.unitsRead);
-            QCOMPARE(fast.unitsWritten, slow.unitsWritten);
+            encipherAsTheScalarPath(set, key, wide, mode, lines, noise);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -321,21 +332,12 @@ private slots:
                 auto wide = fixture::startedState();
                 const Key key =
                     quantum::scheduleKey(fixture::mixedText(random, passwordLength), wide);
-                CipherState narrow = wide;
                 QStringList lines = randomLines(random, mode, 3000, 2 * passwordLength);
                 for (qsizetype i = 5; i < lines.size(); i += 37)
                     lines[i] = i % 2 != 0 ? QString() : lines[i] + QChar(0x100);
-                const CipherOutcome fast =
-                    inSet(set, [&] { return encipherInMode(key, wide, mode, lines, noise); });
-                const CipherOutcome slow = inSet(InstructionSet::scalar, [&] {
-                    return encipherInMode(key, narrow, mode, lines, noise);
-                });
-                QCOMPARE(fast.lines, slow.lines);
-                QCOMPARE(fast.results, slow.results);
-                QCOMPARE(wide.byteSum, narrow.byteSum);
-                QCOMPARE(wide.residueSum, narrow.residueSum);
-                QCOMPARE(fast.unitsRead, slow.unitsRead);
-                QCOMPARE(fast.unitsWritten, slow.unitsWritten);
+                encipherAsTheScalarPath(set, key, wide, mode, lines, noise);
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
     }

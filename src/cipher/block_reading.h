@@ -42,6 +42,12 @@ public:
         return m_proton ? m_key.lastModulus / 2 : 2 * (m_key.lastModulus - 1);
     }
 
+    // Bytes of a block as readJoined stores them, the key stream taken off.
+    static constexpr int joinedStride = 4 * WideBlockReader::maxWords;
+
+    // Whether groups of blocks are read at once, and how many.
+    int groupSize() const { return m_wide ? m_wide->groupSize() : 0; }
+
     // The blocks of one line in order; put(bytes) receives the plaintext
     // bytes of each, the key stream taken off. False as soon as a block
     // cannot be read.
@@ -61,9 +67,7 @@ public:
                 return false;
             for (int b = 0; b < n; ++b) {
                 if (outcome == ReadOutcome::read) {
-                    for (int c = 0; c * 4 < m_key.length; ++c)
-                        qToLittleEndian<quint32>(words[c * group + b] ^ m_streamWords[c],
-                                                 bytes.data() + 4 * c);
+                    storeBytes(words.data() + b, group, bytes.data());
                 } else if (!readOne(from + b * blockLength(), bytes.data())) {
                     return false;
                 } else {
@@ -76,7 +80,37 @@ public:
         return true;
     }
 
+    // The blocks of lines joined one after another, read a group at a time
+    // (a group may span lines): block b's plaintext bytes go to
+    // bytes + b * joinedStride. A group the wide reader does not settle, for
+    // a block that fails or one it leaves to the one-block path, is left
+    // unread and reported by unsettled(group): its lines are read alone.
+    // Only where groupSize() is not 0.
+    template <typename Unsettled>
+    void readJoined(const char16_t *units, qsizetype blocks, quint8 *bytes, Unsettled unsettled)
+    {
+        const int group = m_wide->groupSize();
+        std::array<std::uint32_t, WideBlockReader::maxWords * WideBlockReader::maxGroupSize> words;
+        for (qsizetype first = 0; first < blocks; first += group) {
+            const int n = static_cast<int>(std::min<qsizetype>(group, blocks - first));
+            if (m_wide->read(units + first * blockLength(), n, words.data()) != ReadOutcome::read) {
+                unsettled(first / group);
+                continue;
+            }
+            for (int b = 0; b < n; ++b)
+                storeBytes(words.data() + b, group, bytes + (first + b) * joinedStride);
+        }
+    }
+
 private:
+    // A block's bytes from the words the wide reader gave it, `group` apart,
+    // the key stream taken off.
+    void storeBytes(const std::uint32_t *words, int group, quint8 *bytes) const
+    {
+        for (int c = 0; c * 4 < m_key.length; ++c)
+            qToLittleEndian<quint32>(words[c * group] ^ m_streamWords[c], bytes + 4 * c);
+    }
+
     // The key stream's bytes four to a word, least significant first.
     void prepareStreamWords()
     {

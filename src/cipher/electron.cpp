@@ -314,15 +314,13 @@ private:
 
 class ElectronDecipherer final : public LineDecipherer {
 public:
-    explicit ElectronDecipherer(const Key &key) : m_length(key.length), m_reader(key, digitsOf(key))
+    explicit ElectronDecipherer(const Key &key)
+        : m_lines(BlockReader(key, digitsOf(key)), CipherMode::Electron, key.length,
+                  ReadCount::wholeBlocks)
     {
     }
 
-    Tally decipher(Lines lines, LineSink out) override
-    {
-        return decipherLines<UnitWriter>(m_reader, m_arena, CipherMode::Electron, m_length,
-                                         ReadCount::wholeBlocks, lines, out);
-    }
+    Tally decipher(Lines lines, LineSink out) override { return m_lines.decipher(lines, out); }
 
 private:
     // Base64 digit values, the low digit first; -1 for every other character,
@@ -340,9 +338,7 @@ private:
         return digits;
     }
 
-    int m_length;
-    BlockReader m_reader;
-    LineArena m_arena;
+    LineDeciphering<UnitWriter> m_lines;
 };
 
 } // namespace

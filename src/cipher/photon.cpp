@@ -219,13 +219,12 @@ private:
 
 class PhotonDecipherer final : public LineDecipherer {
 public:
-    explicit PhotonDecipherer(const Key &key) : m_length(key.length), m_reader(key, digits()) {}
-
-    Tally decipher(Lines lines, LineSink out) override
+    explicit PhotonDecipherer(const Key &key)
+        : m_lines(BlockReader(key, digits()), CipherMode::Photon, key.length, ReadCount::everyLine)
     {
-        return decipherLines<ByteWriter>(m_reader, m_arena, CipherMode::Photon, m_length,
-                                         ReadCount::everyLine, lines, out);
     }
+
+    Tally decipher(Lines lines, LineSink out) override { return m_lines.decipher(lines, out); }
 
 private:
     // Digit values of '0'..'F', the high digit first; ':'..'@' read as 26..32
@@ -242,9 +241,7 @@ private:
         return digits;
     }
 
-    int m_length;
-    BlockReader m_reader;
-    LineArena m_arena;
+    LineDeciphering<ByteWriter> m_lines;
 };
 
 } // namespace

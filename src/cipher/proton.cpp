@@ -111,15 +111,12 @@ private:
 class ProtonDecipherer final : public LineDecipherer {
 public:
     explicit ProtonDecipherer(const Key &key)
-        : m_length(key.length), m_reader(evenKey(key), unitsOf(evenKey(key)))
+        : m_lines(BlockReader(evenKey(key), unitsOf(evenKey(key))), CipherMode::Proton, key.length,
+                  ReadCount::everyLine)
     {
     }
 
-    Tally decipher(Lines lines, LineSink out) override
-    {
-        return decipherLines<UnitWriter>(m_reader, m_arena, CipherMode::Proton, m_length,
-                                         ReadCount::everyLine, lines, out);
-    }
+    Tally decipher(Lines lines, LineSink out) override { return m_lines.decipher(lines, out); }
 
 private:
     static WideBlockReader::ProtonUnits unitsOf(const Key &key)
@@ -130,9 +127,7 @@ private:
         return {largestModulus(key), smallestLow};
     }
 
-    int m_length;
-    BlockReader m_reader;
-    LineArena m_arena;
+    LineDeciphering<UnitWriter> m_lines;
 };
 
 } // namespace

@@ -107,6 +107,57 @@ void encipherAsTheScalarPath(InstructionSet set, const Key &key, const CipherSta
     QCOMPARE(fast.unitsWritten, slow.unitsWritten);
 }
 
+// Changes a character of a line at random, four times in five: any unit, one
+// below 256, one that reads below zero or a changed filler for Proton; a
+// digit, a foreign character or two zero digits for the others.
+void damage(std::mt19937 &random, Mode mode, QString &line)
+{
+    if (line.isEmpty())
+        return;
+    const auto at = qsizetype(random() % line.size() / 2 * 2);
+    const int kind = int(random() % 5);
+    if (mode == Mode::Proton) {
+        const int values[] = {int(random() % 30000) + 256, int(random() % 256), 256,
+                              line[at].unicode() ^ 1};
+        if (kind < 4)
+            line[at] = QChar(char16_t(values[kind]));
+        return;
+    }
+    const QString digits = mode == Mode::Photon
+                               ? "0123456789ABCDEF"
+                               : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    switch (kind) {
+    case 1:
+        line[at] = digits.at(int(random() % digits.size()));
+        break;
+    case 2:
+        line[at] = QChar(random() % 2 ? u'!' : u'\u00E9');
+        break;
+    case 3:
+        line[at] = line[at + 1] = digits.at(0);
+        break;
+    }
+}
+
+// Deciphers the lines with the instruction set and with the scalar path: both
+// must write the same lines and count the same. Returns the first's outcome.
+CipherOutcome decipherAsTheScalarPath(InstructionSet set, Mode mode, const QString &password,
+                                      const QStringList &cipher)
+{
+    auto wide = fixture::startedState();
+    auto narrow = fixture::startedState();
+    const CipherOutcome fast = inSet(set, [&] { return decipher(wide, mode, password, cipher); });
+    const CipherOutcome slow =
+        inSet(InstructionSet::scalar, [&] { return decipher(narrow, mode, password, cipher); });
+    [&] {
+        QCOMPARE(fast.lines, slow.lines);
+        QCOMPARE(fast.results, slow.results);
+        QCOMPARE(fast.unitsRead, slow.unitsRead);
+        QCOMPARE(fast.unitsWritten, slow.unitsWritten);
+    }();
+    return fast;
+}
+
 // What the command should have done with each line, non-empty lines all alike.
 std::vector<LineResult> resultsFor(const QStringList &lines, LineResult nonEmpty)
 {
@@ -392,10 +443,6 @@ private slots:
         QFETCH(InstructionSet, set);
         SKIP_WITHOUT_INSTRUCTION_SET(set);
         std::mt19937 random(fixture::seed());
-        const QString digits =
-            mode == Mode::Photon
-                ? "0123456789ABCDEF"
-                : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         int readBack = 0;
         for (int round = 0; round < 45; ++round) {
             const QString password = fixture::textFrom(random, 3 + round % 15, "abcdefghijk");
@@ -407,45 +454,51 @@ private slots:
                 plain << fixture::textFrom(random, std::max(1, blocks * unitsPerBlock),
                                            "abc\u00E9");
             QStringList cipher = encipher(s, mode, password, plain, round % 2 == 1).lines;
-            for (QString &line : cipher) {
-                if (line.isEmpty())
-                    continue;
-                const auto at = qsizetype(random() % line.size() / 2 * 2);
-                const int kind = int(random() % 5);
-                if (mode == Mode::Proton) {
-                    // Any unit, one below 256, one that reads below zero, a changed filler.
-                    const int values[] = {int(random() % 30000) + 256, int(random() % 256), 256,
-                                          line[at].unicode() ^ 1};
-                    if (kind < 4)
-                        line[at] = QChar(char16_t(values[kind]));
-                    continue;
-                }
-                switch (kind) {
-                case 1:
-                    line[at] = digits.at(int(random() % digits.size()));
-                    break;
-                case 2:
-                    line[at] = QChar(random() % 2 ? u'!' : u'\u00E9');
-                    break;
-                case 3:
-                    line[at] = line[at + 1] = digits.at(0);
-                    break;
-                }
-            }
-            auto wide = fixture::startedState();
-            auto narrow = fixture::startedState();
-            const CipherOutcome fast =
-                inSet(set, [&] { return decipher(wide, mode, password, cipher); });
-            const CipherOutcome slow = inSet(
-                InstructionSet::scalar, [&] { return decipher(narrow, mode, password, cipher); });
-            QCOMPARE(fast.lines, slow.lines);
-            QCOMPARE(fast.results, slow.results);
-            QCOMPARE(fast.unitsRead, slow.unitsRead);
-            QCOMPARE(fast.unitsWritten, slow.unitsWritten);
+            for (QString &line : cipher)
+                damage(random, mode, line);
+            const CipherOutcome fast = decipherAsTheScalarPath(set, mode, password, cipher);
+            if (QTest::currentTestFailed())
+                return;
             for (int i = 0; i < plain.size(); ++i)
                 readBack += fast.lines.at(i) == plain.at(i) && !plain.at(i).isEmpty();
         }
         QVERIFY2(readBack > 50, qPrintable(QString::number(readBack)));
+    }
+
+    void shortLinesReadTogetherMatchTheScalarPath_data() { addModesAndVectorSets(); }
+    void shortLinesReadTogetherMatchTheScalarPath()
+    {
+        // Lines shorter than a group are read many at a time, groups spanning
+        // lines. A damaged line, or one only the scalar path settles, must
+        // fail or read as it does alone, and its neighbours in the same
+        // group still read; lines of another length, empty lines and lines
+        // too long to join sit between them.
+        QFETCH(Mode, mode);
+        QFETCH(InstructionSet, set);
+        SKIP_WITHOUT_INSTRUCTION_SET(set);
+        std::mt19937 random(fixture::seed());
+        for (const int passwordLength : {3, 8, 17}) {
+            auto s = fixture::startedState();
+            const QString password = fixture::mixedText(random, passwordLength);
+            const QStringList plain = randomLines(random, mode, 3000, 2 * passwordLength);
+            QStringList cipher = encipher(s, mode, password, plain, true).lines;
+            std::vector<bool> changed(std::size_t(cipher.size()));
+            for (qsizetype i = 3; i < cipher.size(); i += 29) {
+                damage(random, mode, cipher[i]);
+                changed[std::size_t(i)] = true;
+            }
+            for (qsizetype i = 7; i < cipher.size(); i += 101) {
+                cipher[i] = i % 2 != 0 ? cipher[i].chopped(std::min<qsizetype>(1, cipher[i].size()))
+                                       : cipher[i].repeated(20);
+                changed[std::size_t(i)] = true;
+            }
+            const CipherOutcome fast = decipherAsTheScalarPath(set, mode, password, cipher);
+            if (QTest::currentTestFailed())
+                return;
+            for (qsizetype i = 0; i < plain.size(); ++i)
+                if (!changed[std::size_t(i)])
+                    QCOMPARE(fast.lines.at(i), plain.at(i));
+        }
     }
 
     void everyCodeUnitButNulComesBack_data() { addModes(); }

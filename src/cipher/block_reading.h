@@ -42,8 +42,8 @@ public:
         return m_proton ? m_key.lastModulus / 2 : 2 * (m_key.lastModulus - 1);
     }
 
-    // Bytes of a block as readJoined stores them, the key stream taken off.
-    static constexpr int joinedStride = 4 * WideBlockReader::maxWords;
+    // The plaintext bytes of a block.
+    int blockBytes() const { return m_key.length; }
 
     // Whether groups of blocks are read at once, and how many.
     int groupSize() const { return m_wide ? m_wide->groupSize() : 0; }
@@ -80,25 +80,28 @@ public:
         return true;
     }
 
-    // The blocks of lines joined one after another, read a group at a time
-    // (a group may span lines): block b's plaintext bytes go to
-    // bytes + b * joinedStride. A group the wide reader does not settle, for
-    // a block that fails or one it leaves to the one-block path, is left
-    // unread and reported by unsettled(group): its lines are read alone.
-    // Only where groupSize() is not 0.
+    // Blocks one after another, of one line or of lines joined, read a group
+    // at a time (a group may span lines): their plaintext bytes follow each
+    // other at `bytes`, which has room for three more. A group the wide
+    // reader does not settle, for a block that fails or one it leaves to the
+    // one-block path, is left unread and reported by unsettled(group), which
+    // says whether to go on: its lines are read alone. Only where
+    // groupSize() is not 0.
     template <typename Unsettled>
-    void readJoined(const char16_t *units, qsizetype blocks, quint8 *bytes, Unsettled unsettled)
+    void readGroups(const char16_t *units, qsizetype blocks, quint8 *bytes, Unsettled unsettled)
     {
         const int group = m_wide->groupSize();
         std::array<std::uint32_t, WideBlockReader::maxWords * WideBlockReader::maxGroupSize> words;
         for (qsizetype first = 0; first < blocks; first += group) {
             const int n = static_cast<int>(std::min<qsizetype>(group, blocks - first));
             if (m_wide->read(units + first * blockLength(), n, words.data()) != ReadOutcome::read) {
-                unsettled(first / group);
+                if (!unsettled(first / group))
+                    return;
                 continue;
             }
+            // Each block's last word reaches into the next, written after it.
             for (int b = 0; b < n; ++b)
-                storeBytes(words.data() + b, group, bytes + (first + b) * joinedStride);
+                storeBytes(words.data() + b, group, bytes + (first + b) * m_key.length);
         }
     }
 

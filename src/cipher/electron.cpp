@@ -315,8 +315,7 @@ private:
 class ElectronDecipherer final : public LineDecipherer {
 public:
     explicit ElectronDecipherer(const Key &key)
-        : m_lines(BlockReader(key, digitsOf(key)), CipherMode::Electron, key.length,
-                  ReadCount::wholeBlocks)
+        : m_lines(BlockReader(key, digitsOf(key)), CipherMode::Electron, ReadCount::wholeBlocks)
     {
     }
 

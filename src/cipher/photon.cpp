@@ -220,7 +220,7 @@ private:
 class PhotonDecipherer final : public LineDecipherer {
 public:
     explicit PhotonDecipherer(const Key &key)
-        : m_lines(BlockReader(key, digits()), CipherMode::Photon, key.length, ReadCount::everyLine)
+        : m_lines(BlockReader(key, digits()), CipherMode::Photon, ReadCount::everyLine)
     {
     }
 

@@ -111,7 +111,7 @@ private:
 class ProtonDecipherer final : public LineDecipherer {
 public:
     explicit ProtonDecipherer(const Key &key)
-        : m_lines(BlockReader(evenKey(key), unitsOf(evenKey(key))), CipherMode::Proton, key.length,
+        : m_lines(BlockReader(evenKey(key), unitsOf(evenKey(key))), CipherMode::Proton,
                   ReadCount::everyLine)
     {
     }

@@ -472,7 +472,8 @@ private slots:
         // lines. A damaged line, or one only the scalar path settles, must
         // fail or read as it does alone, and its neighbours in the same
         // group still read; lines of another length, empty lines and lines
-        // too long to join sit between them.
+        // too long to join sit between them, some long enough to be read in
+        // pieces, damaged in any.
         QFETCH(Mode, mode);
         QFETCH(InstructionSet, set);
         SKIP_WITHOUT_INSTRUCTION_SET(set);
@@ -480,9 +481,15 @@ private slots:
         for (const int passwordLength : {3, 8, 17}) {
             auto s = fixture::startedState();
             const QString password = fixture::mixedText(random, passwordLength);
-            const QStringList plain = randomLines(random, mode, 3000, 2 * passwordLength);
+            QStringList plain = randomLines(random, mode, 3000, 2 * passwordLength);
+            for (qsizetype i = 250; i < plain.size(); i += 500)
+                plain[i] = randomLines(random, mode, 1, 6000).constFirst();
             QStringList cipher = encipher(s, mode, password, plain, true).lines;
             std::vector<bool> changed(std::size_t(cipher.size()));
+            for (qsizetype i = 250; i < cipher.size(); i += 1000) {
+                damage(random, mode, cipher[i]);
+                changed[std::size_t(i)] = true;
+            }
             for (qsizetype i = 3; i < cipher.size(); i += 29) {
                 damage(random, mode, cipher[i]);
                 changed[std::size_t(i)] = true;

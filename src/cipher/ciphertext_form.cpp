@@ -20,11 +20,6 @@ bool isHexDigit(char16_t c)
     return c >= u'0' && c <= u'F' && hexDigitValue(c) < 16;
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\u00A0';
-}
-
 } // namespace
 
 bool hasCiphertextForm(CipherMode mode, QStringView line)
@@ -59,17 +54,6 @@ bool holdsPlaintext(QStringView text)
         if (!looksLikeCiphertext(line))
             return true;
     return false;
-}
-
-QStringView withoutSurroundingBlanks(QStringView line)
-{
-    qsizetype first = 0;
-    qsizetype end = line.size();
-    while (first < end && isBlank(line[first]))
-        ++first;
-    while (end > first && isBlank(line[end - 1]))
-        --end;
-    return line.sliced(first, end - first);
 }
 
 } // namespace quantum

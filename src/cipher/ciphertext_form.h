@@ -26,6 +26,16 @@ bool holdsPlaintext(QStringView text);
 // The line without the spaces, tabs and no-break spaces that mail and chat
 // leave around a pasted ciphertext. No mode writes them, so what is left is
 // what deciphering and mode detection read.
-QStringView withoutSurroundingBlanks(QStringView line);
+inline QStringView withoutSurroundingBlanks(QStringView line)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; };
+    qsizetype first = 0;
+    qsizetype end = line.size();
+    while (first < end && blank(line[first]))
+        ++first;
+    while (end > first && blank(line[end - 1]))
+        --end;
+    return line.sliced(first, end - first);
+}
 
 } // namespace quantum

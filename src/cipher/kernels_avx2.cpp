@@ -23,7 +23,7 @@ namespace quantum {
 
 const WideKernels *avx2Kernels()
 {
-    static const WideKernels kernels{Lanes::count, countUnits,  drawElectron, advanceElectron,
+    static const WideKernels kernels{Lanes::count, countLines,  drawElectron, advanceElectron,
                                      drawPhoton,   writeProton, readBlocks};
     return &kernels;
 }

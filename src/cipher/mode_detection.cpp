@@ -7,41 +7,36 @@ namespace quantum {
 
 void ModeEvidence::add(const QStringList &lines)
 {
-    const WideKernels *kernels = wideKernels();
-    UnitCounts counts{m_above255, m_digitRange, m_hexDigits};
+    if (const WideKernels *kernels = wideKernels()) {
+        kernels->countLines(lines.constData(), lines.size(), m_counts);
+        return;
+    }
     for (const QString &whole : lines) {
         const QStringView line = withoutSurroundingBlanks(whole);
-        const char16_t *units = reinterpret_cast<const char16_t *>(line.data());
-        const qsizetype h = line.size();
-        const qint64 inRange = counts.digitRange;
-        if (kernels != nullptr)
-            kernels->countUnits(units, h, counts);
-        else
-            for (qsizetype i = 0; i < h; ++i)
-                counts.add(units[i]);
-        m_all += h;
-        m_digitLine |= h > 0 && counts.digitRange - inRange == h;
+        const qint64 inRange = m_counts.digitRange;
+        for (const QChar c : line)
+            m_counts.add(c.unicode());
+        m_counts.all += line.size();
+        m_counts.digitLine |= !line.isEmpty() && m_counts.digitRange - inRange == line.size();
     }
-    m_above255 = counts.above255;
-    m_digitRange = counts.digitRange;
-    m_hexDigits = counts.hexDigits;
 }
 
 std::optional<CipherMode> ModeEvidence::mode() const
 {
-    qint64 above255 = m_above255;
-    const qint64 below256 = m_all - above255;
+    const qint64 all = m_counts.all;
+    qint64 above255 = m_counts.above255;
+    const qint64 below256 = all - above255;
     // Such a line counts as two code units above 255 when there is none,
     // which rules Electron out (and makes "::" Proton).
-    if (above255 == 0 && m_digitLine)
+    if (above255 == 0 && m_counts.digitLine)
         above255 = 2;
 
     std::optional<CipherMode> mode;
-    if (above255 == m_all)
+    if (above255 == all)
         mode = CipherMode::Proton;
-    if (below256 == m_all && above255 == 0)
+    if (below256 == all && above255 == 0)
         mode = CipherMode::Electron;
-    if (m_hexDigits == m_all && m_hexDigits != 0)
+    if (m_counts.hexDigits == all && m_counts.hexDigits != 0)
         mode = CipherMode::Photon;
     return mode;
 }

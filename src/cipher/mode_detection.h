@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/cipher_mode.h"
+#include "cipher/wide_kernels.h"
 
 #include <QStringList>
 
@@ -23,11 +24,7 @@ public:
     std::optional<CipherMode> mode() const;
 
 private:
-    qint64 m_above255 = 0;
-    qint64 m_digitRange = 0;
-    qint64 m_hexDigits = 0;
-    qint64 m_all = 0;
-    bool m_digitLine = false; // a non-empty line of code units 48..70 only
+    UnitCounts m_counts;
 };
 
 } // namespace quantum

@@ -2,7 +2,10 @@
 // lane_arithmetic.h for how the file is included).
 #pragma once
 
+#include "cipher/ciphertext_form.h"
 #include "cipher/wide_kernels.h"
+
+#include <algorithm>
 
 namespace quantum {
 namespace {
@@ -19,33 +22,63 @@ QUANTUM_LANES_TARGET inline qint64 halvesTotal(V v)
 }
 
 // One unit to each 16-bit half of a lane, counted by subtracting the
-// all-ones results of the comparisons; the counts are added up before they
-// could overflow. Units from U+8000 up compare as negative, below every range
-// but the one they fall in: above U+00FF, which is counted as its opposite.
-QUANTUM_LANES_TARGET void countUnits(const char16_t *units, qsizetype count, UnitCounts &counts)
+// all-ones results of the comparisons. The counts go on from line to line
+// and are added up before they could overflow: a text of short lines spent
+// most of its time adding them up after each line. Units from U+8000 up
+// compare as negative, below every range but the one they fall in: above
+// U+00FF, which is counted as its opposite.
+QUANTUM_LANES_TARGET void countLines(const QString *lines, qsizetype count, UnitCounts &counts)
 {
     constexpr int step = 2 * Lanes::count;
     constexpr int stepsPerSum = 16384;
-    qsizetype i = 0;
-    while (i + step <= count) {
-        V atMost255 = Lanes::zero(), digitRange = Lanes::zero(), hexDigits = Lanes::zero();
-        const qsizetype first = i;
-        for (int s = 0; s < stepsPerSum && i + step <= count; ++s, i += step) {
-            const V u = Lanes::load(units + i);
-            atMost255 = Lanes::sub16(atMost255, Lanes::eq16(Lanes::shr16(u, 8), Lanes::zero()));
-            const V atLeast48 = Lanes::gt16(u, Lanes::set16(47));
-            const V below71 = Lanes::gt16(Lanes::set16(71), u);
-            digitRange = Lanes::sub16(digitRange, Lanes::bitAnd(atLeast48, below71));
-            const V decimal = Lanes::bitAnd(atLeast48, Lanes::gt16(Lanes::set16(58), u));
-            const V letter = Lanes::bitAnd(Lanes::gt16(u, Lanes::set16(64)), below71);
-            hexDigits = Lanes::sub16(hexDigits, Lanes::bitOr(decimal, letter));
+    V atMost255 = Lanes::zero(), digitRange = Lanes::zero(), hexDigits = Lanes::zero();
+    int steps = 0;
+    qint64 units = 0;   // counted in the vectors, with the fillers
+    qint64 fillers = 0; // '0's after a line's last units
+    const auto addUp = [&] {
+        counts.above255 += units - halvesTotal(atMost255);
+        counts.digitRange += halvesTotal(digitRange) - fillers;
+        counts.hexDigits += halvesTotal(hexDigits) - fillers;
+        atMost255 = digitRange = hexDigits = Lanes::zero();
+        steps = 0;
+        units = fillers = 0;
+    };
+    // Counts a vector of units; returns where they are outside 48..70.
+    const auto countStep = [&](V u) QUANTUM_LANES_TARGET {
+        atMost255 = Lanes::sub16(atMost255, Lanes::eq16(Lanes::shr16(u, 8), Lanes::zero()));
+        const V atLeast48 = Lanes::gt16(u, Lanes::set16(47));
+        const V below71 = Lanes::gt16(Lanes::set16(71), u);
+        const V inRange = Lanes::bitAnd(atLeast48, below71);
+        digitRange = Lanes::sub16(digitRange, inRange);
+        const V decimal = Lanes::bitAnd(atLeast48, Lanes::gt16(Lanes::set16(58), u));
+        const V letter = Lanes::bitAnd(Lanes::gt16(u, Lanes::set16(64)), below71);
+        hexDigits = Lanes::sub16(hexDigits, Lanes::bitOr(decimal, letter));
+        units += step;
+        if (++steps == stepsPerSum)
+            addUp();
+        return Lanes::bitXor(inRange, Lanes::set(-1));
+    };
+    // A line's last units, after them '0's, which count as a digit that is
+    // taken off again.
+    alignas(64) char16_t last[step];
+    for (qsizetype l = 0; l < count; ++l) {
+        const QStringView line = withoutSurroundingBlanks(lines[l]);
+        const auto *from = reinterpret_cast<const char16_t *>(line.data());
+        const qsizetype h = line.size();
+        V outside = Lanes::zero();
+        qsizetype i = 0;
+        for (; i + step <= h; i += step)
+            outside = Lanes::bitOr(outside, countStep(Lanes::load(from + i)));
+        if (i < h) {
+            std::fill(std::begin(last), std::end(last), u'0');
+            std::copy(from + i, from + h, last);
+            fillers += step - (h - i);
+            outside = Lanes::bitOr(outside, countStep(Lanes::load(last)));
         }
-        counts.above255 += (i - first) - halvesTotal(atMost255);
-        counts.digitRange += halvesTotal(digitRange);
-        counts.hexDigits += halvesTotal(hexDigits);
+        counts.all += h;
+        counts.digitLine |= h > 0 && Lanes::bits(Lanes::anyBits(outside, outside)) == 0;
     }
-    for (; i < count; ++i)
-        counts.add(units[i]);
+    addUp();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "cipher/instructions.h"
 
-#include <QtGlobal>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -132,11 +132,14 @@ enum class ReadOutcome {
     unusual, // a value below zero, which only the classic routines settle
 };
 
-// What mode detection counts of a text's code units.
+// What mode detection counts of a text's code units, each line read without
+// the blanks around it.
 struct UnitCounts {
+    qint64 all = 0;
     qint64 above255 = 0;
-    qint64 digitRange = 0; // 48..70, "0" to "F"
-    qint64 hexDigits = 0;  // "0".."9", "A".."F"
+    qint64 digitRange = 0;  // 48..70, "0" to "F"
+    qint64 hexDigits = 0;   // "0".."9", "A".."F"
+    bool digitLine = false; // a non-empty line of code units 48..70 only
 
     void add(char16_t u)
     {
@@ -149,8 +152,8 @@ struct UnitCounts {
 // The kernels of one instruction set; each works on groupSize blocks at once.
 struct WideKernels {
     int groupSize;
-    // Adds the counts of `count` code units.
-    void (*countUnits)(const char16_t *units, qsizetype count, UnitCounts &counts);
+    // Adds the counts of `count` lines.
+    void (*countLines)(const QString *lines, qsizetype count, UnitCounts &counts);
     // Electron's digits of a run's blocks, with or without the noise; sums,
     // clock and share advance as block by block.
     void (*drawElectron)(const EncipherTables &, const BlockSource &, bool noise, RunningSums &,

@@ -64,6 +64,19 @@ private slots:
         QTest::newRow("long lines above 255")
             << QStringList{QString(100, QChar(u'\u4E00')), QString(33, QChar(u'\uFFFD'))}
             << std::optional{CipherMode::Proton};
+        // Counts that go on over many lines, past where the vector counts are
+        // added up, with lines that end inside a vector and at its end.
+        QStringList many;
+        for (int i = 0; i < 30000; ++i)
+            many << digits.left(i % 2 == 0 ? 40 : 64);
+        QTest::newRow("many hexadecimal lines") << many << std::optional{CipherMode::Photon};
+        QStringList colon = many;
+        colon.last()[39] = u':';
+        QTest::newRow("many hexadecimal lines, the last with a colon") << colon << none;
+        QStringList above255;
+        for (int i = 0; i < 30000; ++i)
+            above255 << QString(i % 3 + 31, QChar(u'\u4E00'));
+        QTest::newRow("many lines above 255") << above255 << std::optional{CipherMode::Proton};
         QTest::newRow("hexadecimal with blanks around")
             << QStringList{" 01AF\t", "\u00A099 \u00A0"} << std::optional{CipherMode::Photon};
         QTest::newRow("units above 255 with blanks around and a blank line")

@@ -35,7 +35,7 @@ QUANTUM_LANES_TARGET void countLines(const QString *lines, qsizetype count, Unit
     int steps = 0;
     qint64 units = 0;   // counted in the vectors, with the fillers
     qint64 fillers = 0; // '0's after a line's last units
-    const auto addUp = [&] {
+    const auto addUp = [&]() QUANTUM_LANES_TARGET {
         counts.above255 += units - halvesTotal(atMost255);
         counts.digitRange += halvesTotal(digitRange) - fillers;
         counts.hexDigits += halvesTotal(hexDigits) - fillers;

@@ -89,7 +89,7 @@ struct WidenSecond {
 // from out may be written. Inlined: as a call of its own Photon enciphered
 // 2-3 % slower.
 template <typename L = Lanes>
-QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+[[gnu::always_inline]] QUANTUM_LANES_TARGET inline void
 writeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items, int blocks,
                 char16_t *out, qsizetype room)
 {
@@ -115,7 +115,7 @@ writeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
 
 // writeDigitPairs of blocks first .. first+n-1 of `blocks`: of a line whose
 // units start at out, or of a run, where the run's output places them.
-QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+[[gnu::always_inline]] QUANTUM_LANES_TARGET inline void
 placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items,
                 qsizetype first, int n, qsizetype blocks, char16_t *out)
 {
@@ -123,7 +123,7 @@ placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
                     2 * items * (blocks - first));
 }
 
-QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+[[gnu::always_inline]] QUANTUM_LANES_TARGET inline void
 placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int items,
                 qsizetype first, int n, qsizetype, RunOutput &out)
 {
@@ -136,7 +136,7 @@ placeDigitPairs(const EncipherTables &t, const V *rows, ItemLayout layout, int i
 // The digit pairs of two groups of blocks, first .. first+15 and the next n,
 // which the rows hold narrowed (see Lanes::narrow).
 template <typename Output>
-QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+[[gnu::always_inline]] QUANTUM_LANES_TARGET inline void
 placeNarrowedPairs(const EncipherTables &t, const V *rows, int items, qsizetype first, int n,
                    qsizetype blocks, Output &out)
 {

@@ -122,7 +122,7 @@ struct SameRow {
     QUANTUM_LANES_TARGET V operator()(V row) const { return row; }
 };
 template <typename Take = SameRow>
-QUANTUM_LANES_TARGET [[gnu::always_inline]] inline void
+[[gnu::always_inline]] QUANTUM_LANES_TARGET inline void
 writePairs(const V *rows, int items, int stride, int blocks, char16_t *out, qsizetype room,
            Take take = {})
 {

@@ -166,7 +166,7 @@ struct Lanes16 {
     // Photon 7 %.
     static constexpr bool placesItems = true;
     template <typename Store>
-    QUANTUM_AVX512 [[gnu::always_inline]] static void
+    [[gnu::always_inline]] QUANTUM_AVX512 static void
     placeItems(const ItemOrder &order, const V *rows, V packing, int blocks, Store store)
     {
         V packed[ItemOrder::maxItems / 2 + 1];

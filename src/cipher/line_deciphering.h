@@ -4,6 +4,7 @@
 #include "cipher/ciphertext_form.h"
 #include "cipher/line_ciphers.h"
 #include "cipher/unit_writer.h"
+#include "cipher/wide_kernels.h"
 #include "text/line_arena.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ template <typename Writer> class LineDeciphering {
 public:
     LineDeciphering(BlockReader reader, CipherMode mode, ReadCount count)
         : m_reader(std::move(reader)), m_mode(mode), m_count(count),
-          m_shortUnits(shortBlocks * m_reader.blockLength()),
+          m_shortUnits(shortLineBlocks() * m_reader.blockLength()),
           m_joinedUnits(std::max(joinedUnits, m_shortUnits))
     {
     }
@@ -73,10 +74,8 @@ public:
     }
 
 private:
-    // Lines of at most this many blocks are joined (one group of AVX-512,
-    // two of AVX2), up to this many code units at a time; longer lines are
-    // read that many units at a time.
-    static constexpr qsizetype shortBlocks = 16;
+    // Short lines are joined up to this many code units at a time; longer
+    // lines are read that many units at a time.
     static constexpr qsizetype joinedUnits = 16 * 1024;
 
     static const char16_t *units(const QString &line)

@@ -6,7 +6,6 @@
 #include "cipher/wide_kernels.h"
 #include "text/line_arena.h"
 
-#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -90,15 +89,5 @@ private:
     std::vector<qsizetype> m_ends;    // the block after each line's last
     std::vector<std::size_t> m_lines; // the index of each line of the run
 };
-
-// Lines of at most 16 blocks share runs: one group of AVX-512, two of AVX2,
-// whose second a line of 9 to 16 blocks left mostly idle (sharing them made
-// 17-character passwords 20-28 % faster with AVX2; more blocks gained
-// nothing with AVX-512). None without the vector kernels.
-inline qsizetype shortLineBlocks()
-{
-    const WideKernels *kernels = wideKernels();
-    return kernels != nullptr ? std::max<qsizetype>(kernels->groupSize, 16) : 0;
-}
 
 } // namespace quantum

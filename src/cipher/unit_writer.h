@@ -35,9 +35,9 @@ public:
         int k = 0;
         if (m_high >= 0 && count > 0)
             add(bytes[k++]);
-        for (; k + 1 < count; k += 2)
-            if (const int unit = bytes[k] * 256 + bytes[k + 1]; unit != 0)
-                *m_out++ = static_cast<char16_t>(unit);
+        const int pairs = (count - k) / 2 * 2;
+        m_out = keepNonZero(bytes + k, pairs, m_out);
+        k += pairs;
         if (k < count)
             m_high = bytes[k];
     }
@@ -85,12 +85,7 @@ public:
 
     static qsizetype unitsFor(qsizetype bytes) { return bytes; }
 
-    void add(const quint8 *bytes, int count)
-    {
-        for (int k = 0; k < count; ++k)
-            if (bytes[k] != 0)
-                *m_out++ = bytes[k];
-    }
+    void add(const quint8 *bytes, int count) { m_out = keepNonZero(bytes, count, m_out); }
 
     char16_t *end() const { return m_out; }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -179,6 +180,17 @@ const WideKernels *wideKernels(InstructionSet set);
 inline const WideKernels *wideKernels()
 {
     return wideKernels(instructionSet());
+}
+
+// Lines of at most this many blocks are enciphered and deciphered many at a
+// time: one group of AVX-512, two of AVX2, whose second a line of 9 to 16
+// blocks left mostly idle (sharing them made 17-character passwords 20-28 %
+// faster with AVX2; more blocks gained nothing with AVX-512). None without
+// the vector kernels.
+inline qsizetype shortLineBlocks()
+{
+    const WideKernels *kernels = wideKernels();
+    return kernels != nullptr ? std::max<qsizetype>(kernels->groupSize, 16) : 0;
 }
 
 } // namespace quantum

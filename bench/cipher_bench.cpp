@@ -545,6 +545,7 @@ void formFigures()
 
 int main(int argc, char **argv)
 {
+    allocateFromOneHeap(); // as the program starts
     if (argc == 5 && QByteArray(argv[1]) == "--first-command") {
         restartWithHugePageHeap(argv);
         return firstCommand(static_cast<Mode>(std::atoi(argv[2]) % 3),

@@ -452,6 +452,7 @@ int main(int argc, char **argv)
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
         restartWithHugePageHeap(argv); // as the program starts
         keepHeapTopsSmall();
+        allocateFromOneHeap();
         QApplication app(argc, argv);
         Child child(QString::fromLatin1(argv[2]), std::atoi(argv[3]));
         return child.run();

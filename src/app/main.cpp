@@ -7,6 +7,7 @@ int main(int argc, char **argv)
 {
     restartWithHugePageHeap(argv);
     keepHeapTopsSmall();
+    allocateFromOneHeap();
     disableCoreDumps(); // before the first secret can reach memory
     Application app(argc, argv);
     MainWindow form;

@@ -51,6 +51,13 @@ void keepHeapTopsSmall()
 #endif
 }
 
+void allocateFromOneHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 LargeHeapSteps::LargeHeapSteps()
 {
 #ifdef __GLIBC__

@@ -23,7 +23,8 @@ void restartWithHugePageHeap(char **argv);
 // Whole-text commands run on threads of their own, and glibc grows a thread's
 // heap a little at a time: the kernel then backs it with 4 KB pages, each
 // faulted in alone, and a command spent most of its time there. Grown 64 MB at
-// a time, the heaps get huge pages as the main one does. But a heap also keeps
+// a time, the heaps get huge pages as the main one does, and the main heap
+// grows in a few system calls instead of one every 2 MB. But a heap also keeps
 // as much free memory at its top as it grows by, and malloc_trim leaves the
 // tops of thread heaps alone: so the heaps grow in large steps only while a
 // LargeHeapSteps lives (a command's work), and keep little free at their top
@@ -40,3 +41,11 @@ public:
 // trimming stay where they start instead of rising with the largest block
 // freed. Call it first in main.
 void keepHeapTopsSmall();
+
+// Every thread allocates from the main heap. A heap of a thread's own, once
+// trimmed, grows back only by what each allocation needs, and memory added a
+// few pages at a time never gets huge pages: the next command whose text
+// landed there took a fault for every 4 KB it wrote, several times the time
+// of its work. The main heap grows by LargeHeapSteps' steps each time. Call
+// it first in main, before a thread starts.
+void allocateFromOneHeap();

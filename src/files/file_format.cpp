@@ -60,11 +60,42 @@ Utf8Text fromUtf8(QByteArrayView bytes)
     return {std::move(text), !decoder.hasError()};
 }
 
+// At how many positions below `size` the test holds: sixteen at a time,
+// which the compiler turns into vector instructions.
+template <typename Test> qsizetype countWhere(qsizetype size, Test holds)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16) {
+        unsigned block = 0;
+        for (int k = 0; k < 16; ++k)
+            block += holds(i + k);
+        count += block;
+    }
+    for (; i < size; ++i)
+        count += holds(i);
+    return count;
+}
+
+// The lines splitLines makes: one more than the breaks, CR LF counting once.
+// A list grown a line at a time moves to larger memory again and again, and
+// on a million lines the copies it leaves behind held as much as the list.
+qsizetype lineCount(QStringView view)
+{
+    const char16_t *units = view.utf16();
+    const qsizetype last = view.size() - 1;
+    const qsizetype breaks = countWhere(last, [units](qsizetype i) {
+        return (units[i] == u'\n') | ((units[i] == u'\r') & (units[i + 1] != u'\n'));
+    });
+    return breaks + (units[last] == u'\r' || units[last] == u'\n') + 1;
+}
+
 QStringList splitLines(QStringView view)
 {
     QStringList lines;
     if (view.isEmpty())
         return lines;
+    lines.reserve(lineCount(view));
     const bool hasNul = view.contains(QChar(u'\0'));
     qsizetype start = 0;
     LineArena arena;
@@ -114,6 +145,9 @@ std::optional<DecodedText> utf8LinesBrokenByLineFeeds(QByteArrayView bytes)
         return std::nullopt;
     DecodedText result;
     result.encoding = TextEncoding::Utf8;
+    const char *data = bytes.data();
+    result.lines.reserve(countWhere(bytes.size(), [data](qsizetype i) { return data[i] == '\n'; }) +
+                         1);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
     LineArena arena;

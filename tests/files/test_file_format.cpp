@@ -111,7 +111,10 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, lines);
-        QCOMPARE(decodeLines(file), lines);
+        const QStringList decoded = decodeLines(file);
+        QCOMPARE(decoded, lines);
+        // Made at its length: a list grown line by line leaves its old copies behind.
+        QCOMPARE(decoded.capacity(), decoded.size());
     }
 
     // Bytes at an odd address, where no code unit can be read in place, read
@@ -282,6 +285,7 @@ private slots:
         QFETCH(int, unit);
         const QStringList whole = quantum::decodeLines(bytes, encoding).lines;
         QCOMPARE(whole, (QStringList{"Caf\u00E9", "", "\u4E16", "x", "y"}));
+        QCOMPARE(whole.capacity(), whole.size());
         for (qsizetype cut = unit; cut < bytes.size(); cut += unit) {
             const char c =
                 bytes.at(encoding == TextEncoding::Utf16BigEndian ? cut - 1 : cut - unit);

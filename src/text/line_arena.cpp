@@ -4,9 +4,23 @@
 
 namespace quantum {
 
+LineArena::~LineArena()
+{
+    giveBackSpareReferences();
+}
+
+void LineArena::giveBackSpareReferences()
+{
+    // The block itself holds a reference: this is never its last.
+    if (m_spareReferences > 0)
+        m_block.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(m_spareReferences);
+    m_spareReferences = 0;
+}
+
 char16_t *LineArena::start(qsizetype units)
 {
     if (m_used + units + 1 > m_size) {
+        giveBackSpareReferences();
         // A line longer than a block has one of its own.
         m_size = std::max(m_nextSize, units + 1);
         m_nextSize = std::min(2 * m_nextSize, largestBlockUnits);
@@ -18,12 +32,16 @@ char16_t *LineArena::start(qsizetype units)
 
 QString LineArena::finish(qsizetype units)
 {
-    QString::DataPointer line = m_block.data_ptr();
-    line.setBegin(line.data() + m_used);
-    line.size = units;
-    line.data()[units] = u'\0';
+    QString::DataPointer &block = m_block.data_ptr();
+    if (m_spareReferences == 0) {
+        block.d_ptr()->ref_.fetchAndAddRelaxed(referencesAtOnce);
+        m_spareReferences = referencesAtOnce;
+    }
+    --m_spareReferences;
+    char16_t *const line = block.data() + m_used;
+    line[units] = u'\0';
     m_used += units + 1;
-    return QString(std::move(line));
+    return QString(QString::DataPointer(block.d_ptr(), line, units));
 }
 
 QString LineArena::copy(QStringView characters)

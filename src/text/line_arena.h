@@ -15,6 +15,11 @@ namespace quantum {
 // whoever lengthens a line builds a new string instead.
 class LineArena {
 public:
+    LineArena() = default;
+    ~LineArena();
+    LineArena(const LineArena &) = delete;
+    LineArena &operator=(const LineArena &) = delete;
+
     // Room for a line of at most `units` code units: write them, then finish.
     char16_t *start(qsizetype units);
     // The line of the first `units` code units written since start.
@@ -30,10 +35,18 @@ private:
     // glibc maps apart from its heap, which costs a system call.
     static constexpr qsizetype firstBlockUnits = 512;
     static constexpr qsizetype largestBlockUnits = 32 * 1024;
+    // Each line holds a reference to its block. Counted a line at a time, each
+    // took an atomic instruction, which waits until the stores before it are
+    // done, the line's own characters among them: the references are taken
+    // for many lines at once, and those left over given back with the block.
+    static constexpr int referencesAtOnce = 1024;
+    void giveBackSpareReferences();
+
     QString m_block;      // the block being written
     qsizetype m_size = 0; // its code units
     qsizetype m_used = 0; // those taken by finished lines
     qsizetype m_nextSize = firstBlockUnits;
+    int m_spareReferences = 0; // taken on the block for lines still to come
 };
 
 // The line, or a copy of its characters when its memory is more than twice

@@ -96,6 +96,30 @@ private slots:
         QCOMPARE(lines[8], lineNumbered(8, 40) + QString(260, u'r'));
     }
 
+    // Once the arena and the other lines of its block are gone, a line holds
+    // its block alone, and Qt changes it in place instead of copying it: for
+    // a block left behind and for the last one, with more lines than the
+    // arena counts at once.
+    void aLineAloneInItsBlockIsItsOwn()
+    {
+        QString early;
+        QString late;
+        {
+            LineArena arena;
+            for (int n = 0; n < 3000; ++n) {
+                *arena.start(1) = u'x';
+                const QString line = arena.finish(1);
+                if (n == 300)
+                    early = line;
+                else if (n == 2900)
+                    late = line;
+            }
+        }
+        QVERIFY(early.isDetached());
+        QVERIFY(late.isDetached());
+        QCOMPARE(early + late, QStringLiteral("xx"));
+    }
+
     void aLineApartHoldsOnlyItsOwn()
     {
         const QStringList lines = writtenByArena(QList<qsizetype>(10, 100));

@@ -1,3 +1,4 @@
+#include "command_memory.h"
 #include "process/heap_pages.h"
 
 #include <QProcess>
@@ -113,17 +114,7 @@ void HeapPagesTest::threadHeapsGiveFreedMemoryBack()
 #endif
     keepHeapTopsSmall();
     const std::size_t before = mallinfo2().arena;
-    std::size_t during = 0;
-    std::thread([&during] {
-        std::vector<std::vector<char>> blocks(100'000);
-        {
-            const LargeHeapSteps steps;
-            for (std::vector<char> &block : blocks)
-                block.resize(1'000);
-            during = mallinfo2().arena;
-        }
-        blocks = {};
-    }).join();
+    const std::size_t during = heapsWhileCommandHolds(100'000);
     const auto grown = qint64(during) - qint64(before);
     const auto kept = qint64(mallinfo2().arena) - qint64(before);
     QVERIFY2(grown >= qint64(64) << 20, qPrintable(QStringLiteral("grew by %1 bytes").arg(grown)));

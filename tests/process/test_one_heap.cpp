@@ -1,10 +1,9 @@
+#include "command_memory.h"
 #include "process/heap_pages.h"
 
 #include <QTest>
 
 #include <malloc.h>
-#include <thread>
-#include <vector>
 
 class OneHeapTest : public QObject {
     Q_OBJECT
@@ -23,17 +22,7 @@ void OneHeapTest::heapGrowsInLargeStepsAfterGivingMemoryBack()
 #endif
     for (int command = 0; command < 3; ++command) {
         const std::size_t before = mallinfo2().arena;
-        std::size_t during = 0;
-        std::thread([&during] {
-            std::vector<std::vector<char>> blocks(1'000);
-            {
-                const LargeHeapSteps steps;
-                for (std::vector<char> &block : blocks)
-                    block.resize(1'000);
-                during = mallinfo2().arena;
-            }
-            blocks = {};
-        }).join();
+        const std::size_t during = heapsWhileCommandHolds(1'000);
         malloc_trim(0);
         QVERIFY2(during - before >= std::size_t(64) << 20,
                  qPrintable(QStringLiteral("command %1 grew the heap by %2 bytes")

@@ -19,9 +19,19 @@
 
 namespace {
 
+// Half a second, unless QUANTUM_PROGRESS_DELAY_MS says otherwise: a test that
+// drives the program from outside sets 0, so that the progress shows however
+// fast the machine runs the command.
+int initialProgressDelay()
+{
+    bool ok = false;
+    const int milliseconds = qEnvironmentVariableIntValue("QUANTUM_PROGRESS_DELAY_MS", &ok);
+    return ok && milliseconds >= 0 ? milliseconds : 500;
+}
+
 int &progressDelay()
 {
-    static int milliseconds = 500;
+    static int milliseconds = initialProgressDelay();
     return milliseconds;
 }
 

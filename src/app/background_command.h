@@ -29,7 +29,8 @@ bool runInBackground(QWidget *window, const QString &command,
 // Whether a command's work runs now.
 bool isRunningInBackground();
 
-// After how long the progress shows: half a second, 0 in tests.
+// After how long the progress shows: half a second (QUANTUM_PROGRESS_DELAY_MS
+// sets another at start-up), 0 in tests.
 void setProgressDelay(int milliseconds);
 
 // How many threads a command's work may use: 0 for one per core.

@@ -24,7 +24,7 @@ done
     exit 77
 }
 request_close=$(realpath "$2")
-readonly large_lines=${3:-1200000}
+readonly large_lines=${3:-2000000}
 
 # A window of this size, in which the controls' places are computed below.
 readonly width=640 height=720
@@ -96,9 +96,11 @@ echo "display $DISPLAY"
 # --- The program, unscaled, so that one pixel of the layout is one pixel on the screen.
 step "starting $program"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-# The cipher's plain instructions: the large text's commands then run long
-# enough for their progress to show on any machine.
-QUANTUM_INSTRUCTIONS=scalar QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 \
+# The cipher's plain instructions, and the progress shown after 0.2 s in place
+# of 0.5: the large text's commands then outlast the delay by far on any
+# machine, while the small ones end before it and show no dialog.
+QUANTUM_INSTRUCTIONS=scalar QUANTUM_PROGRESS_DELAY_MS=200 QT_QPA_PLATFORM=xcb \
+    QT_ENABLE_HIGHDPI_SCALING=0 \
     "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=""

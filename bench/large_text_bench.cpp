@@ -3,11 +3,11 @@
 // the library's own time for the same work in the same process and the ratio
 // of the two, the peak resident memory during the command beside its bound
 // (twice the UTF-16 of the old and the new text, plus 100 MB) and the resident
-// memory after it beside its own (the text and its undo copy, plus 60 MB);
-// then a keystroke in the text, one that erases it, and the undo and redo of
-// those and of the command before them.
-// Each text runs on 1 and 2 threads, offscreen and in a real window under Xvfb
-// (when Xvfb is there), each in a process of its own.
+// memory after it beside its own (the text and its undo copy, plus 60 MB),
+// and how much of that the undo history holds, its texts packed or not; then a keystroke in the
+// text, one that erases it, and the undo and redo of those and of the command before them. Each
+// text runs on 1 and 2 threads, offscreen and in a real window under Xvfb (when Xvfb is there),
+// each in a process of its own.
 //
 //     large_text_bench [mixed|lines|paste]...     (all three when none is named)
 //     large_text_bench --child TEXT THREADS       one text in this process
@@ -223,6 +223,7 @@ private:
         double peakBound = 0;
         double rest = 0;
         double restBound = 0;
+        double history = 0; // of the rest, the texts the undo history holds
     };
 
     // The characters of the text area, a line feed between lines.
@@ -253,6 +254,7 @@ private:
         row.rest = megabytesOf(statusKilobytes("VmRSS:"));
         row.peakBound = 2.0 * 2.0 * double(before + after) / 1e6 + 100;
         row.restBound = 2.0 * double(before + after) / 1e6 + 60;
+        row.history = double(m_form.textArea->historyBytes()) / 1e6;
         return row;
     }
 
@@ -389,10 +391,10 @@ private:
         const QString ratio = row.engine && *row.engine > 0
                                   ? QString::number(row.seconds / *row.engine, 'f', 1)
                                   : QStringLiteral("-");
-        std::printf("  %-8s %-5s %d  %-18s %7.3f %7s %6s | %7.0f <= %5.0f | %7.0f <= %5.0f\n",
+        std::printf("  %-8s %-5s %d  %-18s %7.3f %7s %6s | %7.0f <= %5.0f | %7.0f <= %5.0f %7.0f\n",
                     qPrintable(QGuiApplication::platformName()), qPrintable(row.pass), m_threads,
                     qPrintable(row.command), row.seconds, qPrintable(engine), qPrintable(ratio),
-                    row.peak, row.peakBound, row.rest, row.restBound);
+                    row.peak, row.peakBound, row.rest, row.restBound, row.history);
         std::fflush(stdout);
     }
 
@@ -473,8 +475,9 @@ int main(int argc, char **argv)
         std::printf("\n== %s: %lld lines, %.1f MB of UTF-16\n", qPrintable(text.title),
                     static_cast<long long>(text.lines.size()),
                     2.0 * double(codeUnits(text.lines)) / megabyte);
-        std::printf("  %-8s %-5s %s  %-18s %7s %7s %6s | %15s | %15s\n", "platform", "pass", "T",
-                    "command", "window", "engine", "ratio", "peak MB <= bound", "rest MB <= bound");
+        std::printf("  %-8s %-5s %s  %-18s %7s %7s %6s | %15s | %15s %7s\n", "platform", "pass",
+                    "T", "command", "window", "engine", "ratio", "peak MB <= bound",
+                    "rest MB <= bound", "history");
         std::fflush(stdout);
         for (const QString &platform : platforms)
             for (int threads : {1, 2}) {

@@ -25,6 +25,8 @@ public:
 
     qsizetype size() const { return m_size; }
     QStringList lines() const;
+    // The compressed bytes it holds.
+    qint64 bytes() const { return m_bytes; }
 
 private:
     struct Chunk {

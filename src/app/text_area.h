@@ -98,6 +98,8 @@ public:
     void forgetHistory() { m_text.forgetHistory(); }
     // Whether texts out of sight are still being packed for the history.
     bool isPackingHistory() const { return m_text.textsBeingPacked() > 0; }
+    // What the undo history holds of the texts out of sight, roughly, in bytes.
+    qint64 historyBytes() const { return m_text.heldBytes(); }
 
     // How much the undo history may keep of the texts that edits took away and
     // put in, in bytes, roughly; past it older steps are forgotten, and a

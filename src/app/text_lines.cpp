@@ -342,6 +342,21 @@ void TextLines::takePackedTexts()
     letGo(std::move(unpacked), unpackedBytes);
 }
 
+qint64 TextLines::heldBytes() const
+{
+    // Sides of neighbouring steps share their texts: each is counted once.
+    std::set<const void *> counted{m_lines.constData()};
+    qint64 bytes = 0;
+    for (const Step &step : m_steps)
+        for (const KeptLines *side : {&step.removed, &step.inserted}) {
+            if (side->packed && counted.insert(side->packed.get()).second)
+                bytes += side->packed->bytes();
+            else if (!side->packed && counted.insert(side->list.constData()).second)
+                bytes += bytesOf(side->list);
+        }
+    return bytes;
+}
+
 qsizetype TextLines::packedTexts() const
 {
     std::set<const PackedLines *> packed;

@@ -78,6 +78,10 @@ public:
     static void setHistoryLimit(qint64 bytes);
     static qint64 historyLimit();
 
+    // What the history holds of the texts out of sight, roughly, in bytes:
+    // each packed text at its compressed size, each list as stepBytes counts it.
+    qint64 heldBytes() const;
+
     // How many texts of the history are packed, and how many are being packed; for tests.
     qsizetype packedTexts() const;
     qsizetype textsBeingPacked() const { return qsizetype(m_packing.size()); }

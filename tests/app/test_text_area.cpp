@@ -594,6 +594,32 @@ private slots:
         }
     }
 
+    // What the history holds: the text a command replaced, as a list until it
+    // is packed and then at its compressed size; the text on show not at all.
+    void heldBytesCountTheTextsOutOfSight()
+    {
+        QStringList before, after;
+        for (int i = 0; i < 3000; ++i) {
+            before << QStringLiteral("line %1 of the text before").arg(i);
+            after << QStringLiteral("line %1 of the text after").arg(i);
+        }
+        const qint64 beforeBytes = TextLines::stepBytes({0, before, {}, {}, {}, {}});
+        const qint64 afterBytes = TextLines::stepBytes({0, after, {}, {}, {}, {}});
+        TextLines text;
+        QCOMPARE(text.heldBytes(), 0);
+        command(text, before);
+        QCOMPARE(text.heldBytes(), 0); // nothing before it, and it is on show
+        command(text, after);
+        QCOMPARE(text.heldBytes(), beforeBytes);
+        settle(text);
+        QCOMPARE_GT(text.heldBytes(), 0);
+        QCOMPARE_LT(text.heldBytes(), beforeBytes / 4);
+        QVERIFY(text.undo());
+        QCOMPARE(text.heldBytes(), afterBytes);
+        text.forgetHistory();
+        QCOMPARE(text.heldBytes(), 0);
+    }
+
     // The text on show after a whole-text step, its undo or its redo is held by
     // no step of the history: an edit after it copies no list of lines.
     void theHistoryHoldsNoCopyOfTheTextOnShow()

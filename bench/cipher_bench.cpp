@@ -305,19 +305,11 @@ int firstCommand(Mode mode, const QString &password, bool noise)
     return 0;
 }
 
-// The new process starts as the program does, with transparent huge pages for
-// its heap; with plainPages it keeps 4 KB pages, as a program that did not
-// ask for them: most of a first command's extra time there is the faults of
-// the pages its text takes for the first time.
-std::optional<double> firstCommandInOneFreshProcess(const QString &program, const Row &row,
-                                                    bool plainPages)
+// Most of a first command's extra time is the faults of the pages its text
+// takes for the first time.
+std::optional<double> firstCommandInOneFreshProcess(const QString &program, const Row &row)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("GLIBC_TUNABLES");
-    if (plainPages)
-        environment.insert("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0");
-    child.setProcessEnvironment(environment);
     child.start(program, {"--first-command", QString::number(int(row.mode)), row.password,
                           row.noise ? "1" : "0"});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
@@ -331,16 +323,14 @@ std::optional<double> firstCommandInOneFreshProcess(const QString &program, cons
 // time of a page's first fault on this kind of machine varies several times
 // over from one process to the next, and the warm figures are the better
 // core's too.
-std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row,
-                                                 bool plainPages)
+std::optional<double> firstCommandInFreshProcess(const QString &program, const Row &row)
 {
     std::optional<double> best;
     for (int core = 0; core < CoreTurn::cores(); ++core) {
         const CoreTurn turn(core);
         std::vector<double> rates;
         for (int run = 0; run < 5; ++run) {
-            const std::optional<double> rate =
-                firstCommandInOneFreshProcess(program, row, plainPages);
+            const std::optional<double> rate = firstCommandInOneFreshProcess(program, row);
             if (!rate)
                 return std::nullopt;
             rates.push_back(*rate);
@@ -376,15 +366,13 @@ void libraryFigures(const QString &program)
                 "and Dencrypt, best of 9 warm runs taking turns on the cores);\n"
                 "x first: times the routines as first written; / gpg, / openssl: ratios to "
                 "them (best of 4 runs, in turns); fresh: the\n"
-                "first Encrypt and Dencrypt in a new process started as the program starts "
-                "(huge pages for its heap), median of 5\n"
-                "processes on each core, the better core's; warm/f the ratio of the warm pair "
-                "to it, 4k/f the same in a process\n"
-                "that keeps 4 KB pages.\n",
+                "first Encrypt and Dencrypt in a new process started as the program starts, "
+                "median of 5 processes on each core,\n"
+                "the better core's; warm/f the ratio of the warm pair to it.\n",
                 quantum::nameOf(quantum::instructionSet()));
-    std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s %6s\n", "mode",
-                "pass", "noise", "encipher", "decipher", "x first", "x first", "/ gpg", "/ gpg",
-                "/ ossl", "/ ossl", "fresh", "warm/f", "4k/f");
+    std::printf("%-9s %4s %-7s | %8s %8s | %8s %8s | %6s %6s | %6s %6s | %6s %6s\n", "mode", "pass",
+                "noise", "encipher", "decipher", "x first", "x first", "/ gpg", "/ gpg", "/ ossl",
+                "/ ossl", "fresh", "warm/f");
     struct OutputOnly {
         Row row;
         double ciphertextPerPlaintext, writeRate, firstRate;
@@ -433,11 +421,10 @@ void libraryFigures(const QString &program)
             3);
         const double sampleMb = megabytes(codeUnits(sample));
         const double encRate = mb / enc, decRate = mb / dec;
-        const auto fresh = firstCommandInFreshProcess(program, row, false);
-        const auto freshPlain = firstCommandInFreshProcess(program, row, true);
+        const auto fresh = firstCommandInFreshProcess(program, row);
         const double warmPair = mb / (enc + dec);
         std::printf(
-            "%-9s %4d %-7s | %8.1f %8.1f | %7.0fx %7.0fx | %6s %6s | %6s %6s | %6s %6s %6s%s\n",
+            "%-9s %4d %-7s | %8.1f %8.1f | %7.0fx %7.0fx | %6s %6s | %6s %6s | %6s %6s%s\n",
             nameOf(row.mode), int(row.password.size()),
             row.mode == Mode::Proton ? "-"
             : row.noise              ? "Quantum"
@@ -447,8 +434,7 @@ void libraryFigures(const QString &program)
             qPrintable(ratio(encRate, openssl.encipher)),
             qPrintable(ratio(decRate, openssl.decipher)),
             fresh ? qPrintable(QString::number(*fresh, 'f', 1)) : "-",
-            qPrintable(ratio(warmPair, fresh)), qPrintable(ratio(warmPair, freshPlain)),
-            back == plain ? "" : "  (round trip failed)");
+            qPrintable(ratio(warmPair, fresh)), back == plain ? "" : "  (round trip failed)");
         outputOnly.push_back({row, double(codeUnits(cipher)) / double(codeUnits(plain)), mb / write,
                               sampleMb / refEnc});
     }
@@ -546,11 +532,9 @@ void formFigures()
 int main(int argc, char **argv)
 {
     allocateFromOneHeap(); // as the program starts
-    if (argc == 5 && QByteArray(argv[1]) == "--first-command") {
-        restartWithHugePageHeap(argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--first-command")
         return firstCommand(static_cast<Mode>(std::atoi(argv[2]) % 3),
                             QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]) != 0);
-    }
 
     // Freed memory stays in the heap between the timed runs, as in a program
     // that has run a command before: otherwise every run pays again for the

@@ -452,7 +452,6 @@ private:
 int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
-        restartWithHugePageHeap(argv); // as the program starts
         keepHeapTopsSmall();
         allocateFromOneHeap();
         QApplication app(argc, argv);

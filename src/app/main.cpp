@@ -5,7 +5,6 @@
 
 int main(int argc, char **argv)
 {
-    restartWithHugePageHeap(argv);
     keepHeapTopsSmall();
     allocateFromOneHeap();
     disableCoreDumps(); // before the first secret can reach memory

@@ -1,7 +1,6 @@
 #include "command_memory.h"
 #include "process/heap_pages.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <latch>
@@ -12,69 +11,9 @@
 class HeapPagesTest : public QObject {
     Q_OBJECT
 private slots:
-    void tunables_data();
-    void tunables();
-    void programStartsAgainWithTheTunable_data();
-    void programStartsAgainWithTheTunable();
     void threadHeapsGrowInLargeSteps();
     void threadHeapsGiveFreedMemoryBack();
 };
-
-void HeapPagesTest::tunables_data()
-{
-    QTest::addColumn<QByteArray>("current");  // null: unset
-    QTest::addColumn<QByteArray>("expected"); // null: left as it is
-    QTest::newRow("unset") << QByteArray() << QByteArray("glibc.malloc.hugetlb=1");
-    QTest::newRow("empty") << QByteArray("") << QByteArray("glibc.malloc.hugetlb=1");
-    QTest::newRow("another tunable kept")
-        << QByteArray("glibc.malloc.check=3")
-        << QByteArray("glibc.malloc.check=3:glibc.malloc.hugetlb=1");
-    QTest::newRow("user chose no huge pages")
-        << QByteArray("glibc.malloc.hugetlb=0") << QByteArray();
-    QTest::newRow("already set among others")
-        << QByteArray("glibc.malloc.check=3:glibc.malloc.hugetlb=1") << QByteArray();
-}
-
-void HeapPagesTest::tunables()
-{
-    QFETCH(QByteArray, current);
-    QFETCH(QByteArray, expected);
-    const std::optional<std::string> result =
-        tunablesWithHugePageHeap(current.isNull() ? nullptr : current.constData());
-    if (expected.isNull())
-        QVERIFY(!result);
-    else
-        QCOMPARE(QByteArray::fromStdString(result.value_or("(nothing)")), expected);
-}
-
-void HeapPagesTest::programStartsAgainWithTheTunable_data()
-{
-    QTest::addColumn<QByteArray>("current");
-    QTest::addColumn<int>("starts");
-    QTest::addColumn<QByteArray>("seen");
-    QTest::newRow("unset") << QByteArray() << 2 << QByteArray("glibc.malloc.hugetlb=1");
-    QTest::newRow("user's choice stands")
-        << QByteArray("glibc.malloc.hugetlb=0") << 1 << QByteArray("glibc.malloc.hugetlb=0");
-}
-
-void HeapPagesTest::programStartsAgainWithTheTunable()
-{
-    QFETCH(QByteArray, current);
-    QFETCH(int, starts);
-    QFETCH(QByteArray, seen);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("GLIBC_TUNABLES");
-    if (!current.isNull())
-        environment.insert("GLIBC_TUNABLES", QString::fromLatin1(current));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(START_AGAIN), {"first", "with space", ""});
-    QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitCode(), 0);
-    // The arguments come through the second start unchanged, the empty one too.
-    QCOMPARE(program.readAllStandardOutput(),
-             QByteArray("start\n").repeated(starts) + "first\nwith space\n\n" + seen + "\n");
-}
 
 // Threads allocating at the same time, some in heaps of their own, grow the
 // heaps by tens of megabytes, not by the megabyte each holds.

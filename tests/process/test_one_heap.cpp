@@ -14,7 +14,8 @@ private slots:
 // Commands one after another, each on a thread of its own, whose memory goes
 // back to the system once the command is over: the heap grows by tens of
 // megabytes for every one of them, not by the megabyte each takes, so that
-// the kernel can back each command's text with huge pages.
+// what a command's work frees serves its next allocations, and its memory is
+// in the heap that malloc_trim gives back.
 void OneHeapTest::heapGrowsInLargeStepsAfterGivingMemoryBack()
 {
 #if defined(__SANITIZE_ADDRESS__)

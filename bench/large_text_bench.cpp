@@ -480,6 +480,12 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         for (const QString &platform : platforms)
             for (int threads : {1, 2}) {
+                // On a virtual machine that hands free memory back to its
+                // host, memory freed a moment ago is taken again far faster
+                // than memory free for a while, which is what a program a user
+                // starts meets: each child waits until the memory of the one
+                // before has gone back.
+                QThread::sleep(5);
                 QProcess child;
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
                 environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);

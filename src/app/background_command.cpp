@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -19,25 +20,26 @@
 
 namespace {
 
-// Half a second, unless QUANTUM_PROGRESS_DELAY_MS says otherwise: a test that
-// drives the program from outside sets 0, so that the progress shows however
-// fast the machine runs the command.
-int initialProgressDelay()
+// The environment variable's whole number, when it holds one of at least 0.
+std::optional<int> setting(const char *name)
 {
     bool ok = false;
-    const int milliseconds = qEnvironmentVariableIntValue("QUANTUM_PROGRESS_DELAY_MS", &ok);
-    return ok && milliseconds >= 0 ? milliseconds : 500;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= 0 ? std::optional(value) : std::nullopt;
 }
 
+// A test that drives the program from outside sets these, so that a large
+// command runs long enough for its progress to show and take a key, on a
+// machine of any speed and number of cores.
 int &progressDelay()
 {
-    static int milliseconds = initialProgressDelay();
+    static int milliseconds = setting("QUANTUM_PROGRESS_DELAY_MS").value_or(500);
     return milliseconds;
 }
 
 int &threadCount()
 {
-    static int count = 0;
+    static int count = setting("QUANTUM_THREADS").value_or(0);
     return count;
 }
 

@@ -33,7 +33,8 @@ bool isRunningInBackground();
 // sets another at start-up), 0 in tests.
 void setProgressDelay(int milliseconds);
 
-// How many threads a command's work may use: 0 for one per core.
+// How many threads a command's work may use: 0 for one per core, or as many as
+// QUANTUM_THREADS says at start-up.
 void setWorkThreads(int count);
 int workThreads();
 

@@ -96,11 +96,12 @@ echo "display $DISPLAY"
 # --- The program, unscaled, so that one pixel of the layout is one pixel on the screen.
 step "starting $program"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-# The cipher's plain instructions, and the progress shown after 0.2 s in place
-# of 0.5: the large text's commands then outlast the delay by far on any
-# machine, while the small ones end before it and show no dialog.
-QUANTUM_INSTRUCTIONS=scalar QUANTUM_PROGRESS_DELAY_MS=200 QT_QPA_PLATFORM=xcb \
-    QT_ENABLE_HIGHDPI_SCALING=0 \
+# The cipher's plain instructions on one thread, and the progress shown after
+# 0.2 s in place of 0.5: the large text's commands then outlast the delay by
+# far on a machine of any number of cores, while the small ones end before it
+# and show no dialog.
+QUANTUM_INSTRUCTIONS=scalar QUANTUM_THREADS=1 QUANTUM_PROGRESS_DELAY_MS=200 \
+    QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 \
     "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=""

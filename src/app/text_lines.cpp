@@ -344,7 +344,7 @@ void TextLines::takePackedTexts()
 
 qint64 TextLines::heldBytes() const
 {
-    // Sides of neighbouring steps share their texts: each is counted once.
+    // A text that more than one side keeps is counted once.
     std::set<const void *> counted{m_lines.constData()};
     qint64 bytes = 0;
     for (const Step &step : m_steps)

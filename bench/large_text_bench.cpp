@@ -4,10 +4,11 @@
 // of the two, the peak resident memory during the command beside its bound
 // (twice the UTF-16 of the old and the new text, plus 100 MB) and the resident
 // memory after it beside its own (the text and its undo copy, plus 60 MB),
-// and how much of that the undo history holds, its texts packed or not; then a keystroke in the
-// text, one that erases it, and the undo and redo of those and of the command before them. Each
-// text runs on 1 and 2 threads, offscreen and in a real window under Xvfb (when Xvfb is there),
-// each in a process of its own.
+// and how much of that the undo history holds, its texts packed or not; then
+// a keystroke in the text, one that erases it, and the undo and redo of those
+// and of the command before them.
+// Each text runs on 1 and 2 threads, offscreen and in a real window under Xvfb
+// (when Xvfb is there), each in a process of its own.
 //
 //     large_text_bench [mixed|lines|paste]...     (all three when none is named)
 //     large_text_bench --child TEXT THREADS       one text in this process
